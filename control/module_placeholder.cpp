@@ -1,0 +1,1 @@
+// The seal control's module; its classes arrive with the control.
