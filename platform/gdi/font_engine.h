@@ -1,0 +1,57 @@
+// The process's font engine: fontconfig for finding faces, FreeType for their outlines and
+// metrics. Every face is opened once and kept until the process ends, so drawing never opens
+// a font file. Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/log_font.h"
+
+namespace zm::gdi {
+
+class FontFace;
+
+// One face as the family enumeration reports it.
+struct FontFamilyEntry {
+    std::u16string faceName;
+    std::uint8_t charSet = kAnsiCharset;   // kShiftJisCharset or kAnsiCharset
+    std::int32_t weight = kWeightNormal;
+    bool italic = false;
+};
+
+class FontEngine {
+public:
+    static FontEngine& Instance();
+
+    // Installed families in ascending face-name order. A face that covers Japanese is reported
+    // with kShiftJisCharset and then, when it also covers Latin text, again with kAnsiCharset;
+    // other faces once with kAnsiCharset. charSet kDefaultCharset lists every character set,
+    // another value only that one; a non-empty face lists only that family. Vertical-writing
+    // faces ("@" names) are never reported.
+    std::vector<FontFamilyEntry> EnumerateFamilies(std::uint8_t charSet, std::u16string_view face = {});
+
+    // The installed family a face name resolves to, after the substitution table
+    // ("ＭＳ Ｐゴシック" -> "IPAPGothic" and the like). Empty when no face is installed.
+    std::u16string ResolveFamily(std::u16string_view face);
+
+    // Face for a family (opened on first use), or the default face; nullptr only when no
+    // font is installed at all. bold/italic pick the face's style when it has one.
+    const FontFace* FindFace(std::u16string_view family, bool bold, bool italic);
+    // First face in the fallback order of `primary` that has the character, or nullptr.
+    const FontFace* FaceForChar(const FontFace* primary, char32_t ch);
+
+    struct Impl;
+    FontEngine();
+    ~FontEngine();
+    FontEngine(const FontEngine&) = delete;
+    FontEngine& operator=(const FontEngine&) = delete;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zm::gdi
