@@ -65,3 +65,5 @@ constexpr HRESULT AddinError(std::uint32_t n) { return MakeHresult(0x80040000u +
 
 // Automation error numbers (the Err.Number of a raised COM error) for common failures.
 constexpr HRESULT kErrObjectDoesNotSupportMember = MakeHresult(0x800A01B6); // 438
+constexpr HRESULT kErrOverflow = MakeHresult(0x800A0006);                   // 6
+constexpr HRESULT kErrTypeMismatch = MakeHresult(0x800A000D);               // 13
