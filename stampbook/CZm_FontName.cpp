@@ -1,0 +1,6 @@
+#include "stampbook/CZm_FontName.h"
+
+ComPtr<_CZm_FontName> CZm_FontName::Create()
+{
+    return ComPtr<_CZm_FontName>::Attach(new CZm_FontName());
+}
