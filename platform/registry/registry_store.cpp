@@ -1,0 +1,257 @@
+#include "platform/registry/registry_store.h"
+
+#include "platform/registry/registry_file.h"
+#include "platform/text/utf.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kRootVariable = "PERLINDE_REGISTRY_ROOT";
+constexpr const char* kLockFile = "registry.lock";
+
+std::u16string U(const std::string& s) { return zm::text::FromUtf8(s); }
+
+std::string HivePath(const std::string& folder, RegRoot hive)
+{
+    return folder + "/" + zm::text::ToUtf8(RegistryStore::HiveName(hive)) + ".reg";
+}
+
+std::string SystemError(int err) { return std::strerror(err); }
+
+ComResult WriteFailure(const std::string& path, int err)
+{
+    return ComResult::Fail(REGDB_E_WRITEREGDB,
+                           U("The registry file " + path + " cannot be written: " + SystemError(err) +
+                             ". Check that its folder exists and is writable."));
+}
+
+// Makes every missing folder of path.
+bool MakeFolders(const std::string& path)
+{
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty()) continue;
+        if (mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadWhole(const std::string& path, std::string& out, int& err)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) { err = errno; return false; }
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+// Writes text to a new temporary file beside path; the caller renames it.
+ComResult WriteTemporary(const std::string& path, const std::string& text, std::string& tempPath)
+{
+    static unsigned counter = 0;
+    tempPath = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++counter);
+    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return WriteFailure(tempPath, errno);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            close(fd);
+            unlink(tempPath.c_str());
+            return WriteFailure(tempPath, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        int err = errno;
+        unlink(tempPath.c_str());
+        return WriteFailure(tempPath, err);
+    }
+    return ComResult::Ok();
+}
+
+// Holds the registry's write lock (flock on the lock file) for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+    {
+        m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) { m_err = errno; return; }
+        while (flock(m_fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            m_err = errno;
+            close(m_fd);
+            m_fd = -1;
+            return;
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0) close(m_fd);   // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+    int Error() const { return m_err; }
+
+private:
+    int m_fd = -1;
+    int m_err = 0;
+};
+
+} // namespace
+
+RegistryStore& RegistryStore::Instance()
+{
+    static RegistryStore store;
+    return store;
+}
+
+std::string RegistryStore::RootFolder()
+{
+    if (const char* root = std::getenv(kRootVariable); root && *root) return root;
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        config = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+        }
+        config = std::string(home ? home : "") + "/.config";
+    }
+    return config + "/Zelmarc/registry";
+}
+
+std::u16string RegistryStore::HiveName(RegRoot hive)
+{
+    switch (hive) {
+    case HKEY_CURRENT_USER: return u"HKEY_CURRENT_USER";
+    case HKEY_LOCAL_MACHINE: return u"HKEY_LOCAL_MACHINE";
+    case HKEY_CLASSES_ROOT: break;
+    }
+    return u"HKEY_CLASSES_ROOT";
+}
+
+ComResult RegistryStore::Load(const std::string& folder, RegRoot hive, bool useCache,
+                              std::shared_ptr<const RegistryNode>& out)
+{
+    std::string path = HivePath(folder, hive);
+    struct stat st{};
+    Cached fresh;
+    fresh.path = path;
+    if (stat(path.c_str(), &st) == 0) {
+        fresh.exists = true;
+        fresh.dev = st.st_dev;
+        fresh.ino = st.st_ino;
+        fresh.size = static_cast<unsigned long long>(st.st_size);
+        fresh.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        return ComResult::Fail(REGDB_E_READREGDB,
+                               U("The registry file " + path + " cannot be read: " + SystemError(errno) + "."));
+    }
+
+    Cached& cached = m_cache[path];
+    if (useCache && cached.root && cached.exists == fresh.exists && cached.dev == fresh.dev &&
+        cached.ino == fresh.ino && cached.size == fresh.size && cached.mtimeNs == fresh.mtimeNs) {
+        out = cached.root;
+        return ComResult::Ok();
+    }
+
+    auto root = std::make_shared<RegistryNode>();
+    if (fresh.exists) {
+        std::string text;
+        int err = 0;
+        if (!ReadWhole(path, text, err)) {
+            if (err != ENOENT)
+                return ComResult::Fail(REGDB_E_READREGDB,
+                                       U("The registry file " + path + " cannot be read: " + SystemError(err) + "."));
+            fresh.exists = false;
+        } else {
+            ComResult parsed = RegistryFile::Parse(text, HiveName(hive), path, *root);
+            if (parsed.Failed()) {
+                cached = Cached{};
+                return parsed;
+            }
+        }
+    }
+    fresh.root = root;
+    cached = std::move(fresh);
+    out = cached.root;
+    return ComResult::Ok();
+}
+
+ComResult RegistryStore::Read(RegRoot hive, std::shared_ptr<const RegistryNode>& out)
+{
+    std::lock_guard lock(m_mutex);
+    return Load(RootFolder(), hive, true, out);
+}
+
+ComResult RegistryStore::Write(const Edit& edit)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string folder = RootFolder();
+    if (!MakeFolders(folder))
+        return ComResult::Fail(REGDB_E_WRITEREGDB,
+                               U("The registry folder " + folder + " cannot be created: " + SystemError(errno) +
+                                 ". Set " + kRootVariable + " to a writable folder."));
+    FileLock fileLock(folder + "/" + kLockFile);
+    if (!fileLock.Held()) return WriteFailure(folder + "/" + kLockFile, fileLock.Error());
+
+    // Re-read under the lock: another process may have written since our last look.
+    std::shared_ptr<const RegistryNode> user, machine;
+    if (ComResult r = Load(folder, HKEY_CURRENT_USER, true, user); r.Failed()) return r;
+    if (ComResult r = Load(folder, HKEY_LOCAL_MACHINE, true, machine); r.Failed()) return r;
+    RegistryNode newUser = *user, newMachine = *machine;
+    if (ComResult r = edit(newUser, newMachine); r.Failed()) return r;
+
+    struct Pending { RegRoot hive; std::string path, temp; };
+    std::vector<Pending> pending;
+    for (auto [hive, before, after] : {std::tuple{HKEY_CURRENT_USER, user.get(), &newUser},
+                                       std::tuple{HKEY_LOCAL_MACHINE, machine.get(), &newMachine}}) {
+        if (*before == *after) continue;
+        Pending p{hive, HivePath(folder, hive), {}};
+        ComResult r = WriteTemporary(p.path, RegistryFile::Format(*after, HiveName(hive)), p.temp);
+        if (r.Failed()) {
+            for (const Pending& q : pending) unlink(q.temp.c_str());
+            return r;
+        }
+        pending.push_back(std::move(p));
+    }
+    // Both temporary files are complete before either replaces its hive.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (rename(pending[i].temp.c_str(), pending[i].path.c_str()) != 0) {
+            int err = errno;
+            for (std::size_t j = i; j < pending.size(); ++j) unlink(pending[j].temp.c_str());
+            return WriteFailure(pending[i].path, err);
+        }
+    }
+    // The cache picks the new files up by their new identity at the next read.
+    return ComResult::Ok();
+}

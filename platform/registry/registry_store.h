@@ -1,0 +1,47 @@
+// RegistryStore: the two hive files under the registry root folder, read through
+// a cache that notices other processes' writes, and written under a file lock:
+// re-read, edit, write a temporary file, rename it over the hive. One store per
+// process (it lives in libzmplatform.so).
+#pragma once
+
+#include "platform/com/com_result.h"
+#include "platform/registry/registry_node.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+class RegistryStore {
+public:
+    static RegistryStore& Instance();
+
+    // $PERLINDE_REGISTRY_ROOT, else $XDG_CONFIG_HOME/Zelmarc/registry, else ~/.config/Zelmarc/registry.
+    static std::string RootFolder();
+    static std::u16string HiveName(RegRoot hive);   // "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"
+
+    // The hive as it is on disk now (hive: HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE).
+    // A missing file is an empty hive; a file that cannot be parsed is an error.
+    ComResult Read(RegRoot hive, std::shared_ptr<const RegistryNode>& out);
+
+    // Changes both hives at once: under the lock, edit gets fresh copies; the hives it
+    // changed are written and renamed into place. A failing edit writes nothing.
+    using Edit = std::function<ComResult(RegistryNode& user, RegistryNode& machine)>;
+    ComResult Write(const Edit& edit);
+
+private:
+    struct Cached {
+        std::string path;
+        bool exists = false;
+        unsigned long long dev = 0, ino = 0, size = 0;
+        long long mtimeNs = 0;
+        std::shared_ptr<const RegistryNode> root;
+    };
+
+    ComResult Load(const std::string& folder, RegRoot hive, bool useCache, std::shared_ptr<const RegistryNode>& out);
+
+    std::mutex m_mutex;
+    std::map<std::string, Cached> m_cache;   // by file path
+};
