@@ -35,8 +35,9 @@ public:
     std::vector<FontFamilyEntry> EnumerateFamilies(std::uint8_t charSet, std::u16string_view face = {});
 
     // The installed family a face name resolves to, after the substitution table
-    // ("ＭＳ Ｐゴシック" -> "IPAPGothic" and the like). Empty when no face is installed.
-    std::u16string ResolveFamily(std::u16string_view face);
+    // ("ＭＳ Ｐゴシック" -> "IPAPGothic" and the like); an unknown name asked for in the
+    // Japanese character set resolves to the default Japanese face. Empty when no face is installed.
+    std::u16string ResolveFamily(std::u16string_view face, std::uint8_t charSet = kDefaultCharset);
 
     // Face for a family (opened on first use), or the default face; nullptr only when no
     // font is installed at all. bold/italic pick the face's style when it has one.

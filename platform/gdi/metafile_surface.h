@@ -11,7 +11,7 @@
 
 namespace zm::gdi {
 
-class MetafileSurface : public Surface {
+class MetafileSurface : public virtual Surface {
 public:
     // Ends the recording: writes the header (bounds of what was drawn, the frame given or,
     // without one, those bounds in 0.01 mm), the records and EOF. With a path the file is

@@ -9,7 +9,7 @@
 
 namespace zm::gdi {
 
-class RasterSurface : public Surface {
+class RasterSurface : public virtual Surface {
 public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;

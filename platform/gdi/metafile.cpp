@@ -1,0 +1,64 @@
+#include "platform/gdi/metafile.h"
+
+#include "platform/gdi/emf_format.h"
+
+namespace zm::gdi {
+namespace {
+
+bool Fail(std::string* why, const char* text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+} // namespace
+
+std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std::string* why)
+{
+    emf::RecordReader r(bytes.data(), bytes.size());
+    if (bytes.size() < 88 || r.U32(0) != emf::kHeader || r.U32(40) != emf::kSignature) {
+        Fail(why, "not an enhanced metafile (no EMF header)");
+        return std::nullopt;
+    }
+    const std::uint32_t headerSize = r.U32(4);
+    const std::uint32_t total = r.U32(48);
+    if (headerSize < 88 || headerSize % 4 || headerSize > bytes.size() || total < headerSize) {
+        Fail(why, "the metafile header is damaged");
+        return std::nullopt;
+    }
+    if (total > bytes.size()) {
+        Fail(why, "the metafile is truncated");
+        return std::nullopt;
+    }
+    bytes.resize(total);
+    // Every record must lie inside the file and the last one must be EOF.
+    std::size_t at = 0;
+    std::uint32_t lastType = 0;
+    while (at < total) {
+        const std::uint32_t size = r.U32(at + 4);
+        if (size < 8 || size % 4 || size > total - at) {
+            Fail(why, "a metafile record runs past the end of the file");
+            return std::nullopt;
+        }
+        lastType = r.U32(at);
+        at += size;
+    }
+    if (lastType != emf::kEof) {
+        Fail(why, "the metafile has no end record");
+        return std::nullopt;
+    }
+    Metafile mf;
+    mf.m_bounds = r.RectL(8);
+    mf.m_frame = r.RectL(24);
+    const std::uint32_t nDesc = r.U32(64), offDesc = r.U32(68);
+    if (nDesc > 0 && offDesc >= 88 && r.Has(offDesc, std::size_t(nDesc) * 2) && offDesc + std::size_t(nDesc) * 2 <= headerSize) {
+        mf.m_description.resize(nDesc);
+        for (std::uint32_t i = 0; i < nDesc; ++i)
+            mf.m_description[i] = char16_t(r.U16(offDesc + i * 2));
+    }
+    mf.m_bytes = std::move(bytes);
+    return mf;
+}
+
+} // namespace zm::gdi

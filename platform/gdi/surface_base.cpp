@@ -1,0 +1,138 @@
+#include "platform/gdi/surface_base.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zm::gdi {
+namespace {
+
+// Lines of a multi-line text: CR LF, CR and LF each end a line; no wrapping.
+std::vector<std::u16string_view> SplitLines(std::u16string_view text)
+{
+    std::vector<std::u16string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+int FloorDiv2(long long v) { return int(v >= 0 ? v / 2 : -((-v + 1) / 2)); }
+
+} // namespace
+
+SurfaceBase::SurfaceBase() { m_state.font = DefaultFont(); }
+
+Pen SurfaceBase::SelectPen(const Pen& pen)
+{
+    return std::exchange(m_state.pen, pen);
+}
+
+FontHandle SurfaceBase::SelectFont(FontHandle font)
+{
+    if (!font)
+        font = DefaultFont();
+    return std::exchange(m_state.font, std::move(font));
+}
+
+ColorRef SurfaceBase::SetTextColor(ColorRef c) { return std::exchange(m_state.textColor, c & 0x00FFFFFF); }
+
+ColorRef SurfaceBase::SetBackgroundColor(ColorRef c) { return std::exchange(m_state.backgroundColor, c & 0x00FFFFFF); }
+
+BackgroundMode SurfaceBase::SetBackgroundMode(BackgroundMode mode)
+{
+    if (mode != BackgroundMode::Transparent && mode != BackgroundMode::Opaque)
+        return m_state.backgroundMode;
+    return std::exchange(m_state.backgroundMode, mode);
+}
+
+void SurfaceBase::Save() { m_saved.push_back(m_state); }
+
+void SurfaceBase::Restore()
+{
+    if (m_saved.empty())
+        return;
+    m_state = std::move(m_saved.back());
+    m_saved.pop_back();
+    ClipChanged();
+}
+
+void SurfaceBase::SelectClipRegion(const Region* region)
+{
+    if (region)
+        m_state.clip = *region;
+    else
+        m_state.clip.reset();
+    ClipChanged();
+}
+
+Rect SurfaceBase::GetClipBox() const
+{
+    return m_state.clip ? m_state.clip->ClipBox() : DeviceBounds();
+}
+
+Point SurfaceBase::MoveTo(Point p) { return std::exchange(m_state.position, p); }
+
+void SurfaceBase::LineTo(Point p)
+{
+    const Point from = m_state.position;
+    m_state.position = p;
+    if (m_state.pen.style != PenStyle::Null)
+        DrawLine(from, p);
+}
+
+int SurfaceBase::DrawText(std::u16string_view text, Rect& r, unsigned format)
+{
+    const Font& font = *m_state.font;
+    const int lineHeight = font.Metrics().height;
+    std::vector<std::u16string_view> lines;
+    if (format & text_format::kSingleLine)
+        lines.push_back(text);
+    else
+        lines = SplitLines(text);
+    const int height = int(std::min<long long>((long long)lineHeight * (long long)lines.size(), 1 << 30));
+
+    if (format & text_format::kCalcRect) {
+        long long width = 0;
+        for (auto line : lines)
+            width = std::max<long long>(width, font.Measure(line).cx);
+        r.right = int(std::min<long long>((long long)r.left + width, Region::kMaxCoordinate));
+        r.bottom = int(std::min<long long>((long long)r.top + height, Region::kMaxCoordinate));
+        return height;
+    }
+
+    int y = r.top;
+    if ((format & text_format::kSingleLine) && (format & text_format::kVCenter))
+        y = FloorDiv2((long long)r.top + r.bottom - lineHeight);
+    const Rect* clipRect = (format & text_format::kNoClip) ? nullptr : &r;
+    for (auto line : lines) {
+        if (!line.empty())
+            TextOut(Point{r.left, y}, line, nullptr, clipRect);
+        y += lineHeight;
+    }
+    return y - r.top;
+}
+
+void SurfaceBase::TextOut(Point origin, std::u16string_view text, const std::vector<int>* advances,
+                          const Rect* clipRect)
+{
+    if (text.empty())
+        return;
+    if (advances && advances->size() >= text.size()) {
+        DrawTextRun(origin, text, *advances, clipRect);
+        return;
+    }
+    DrawTextRun(origin, text, m_state.font->Advances(text), clipRect);
+}
+
+Size SurfaceBase::GetTextExtent(std::u16string_view text) const { return m_state.font->Measure(text); }
+
+TextMetrics SurfaceBase::GetTextMetrics() const { return m_state.font->Metrics(); }
+
+} // namespace zm::gdi
