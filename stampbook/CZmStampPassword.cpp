@@ -1,6 +1,8 @@
 #include "stampbook/CZmStampPassword.h"
 
 #include "platform/com/com_error.h"
+#include "platform/ole/var_format.h"
+#include "platform/system/clock.h"
 
 #include <array>
 #include <cstddef>
@@ -166,10 +168,22 @@ std::u16string Decode(std::u16string_view code)
     return plain;
 }
 
+std::u16string FormatNow(DATE now, std::u16string_view pattern)
+{
+    std::u16string text;
+    ThrowIfFailed(VarFormatDate(now, pattern, VARFORMAT_FIRST_DAY_SUNDAY,
+                                VARFORMAT_FIRST_WEEK_CONTAINS_JANUARY_FIRST, text),
+                  u"CZmStampPassword.Password");
+    return text;
+}
+
 std::u16string Encode(std::u16string_view plain)
 {
-    // TODO clock
-    const std::u16string date = u"000000", time = u"000000";
+    // One reading of the clock for both, so that a coding at midnight does
+    // not pair one day's date with the next day's time.
+    const DATE now = zm::system::Clock::Current()->NowDate();
+    const std::u16string date = FormatNow(now, u"yymmdd");
+    const std::u16string time = FormatNow(now, u"hhnnss");
     std::u16string code;
     code.reserve(plain.size() + 2 * kStampDigits);
     for (std::u16string_view part : {std::u16string_view(date), plain, std::u16string_view(time)})

@@ -1,6 +1,8 @@
 #include "stampbook/CZmStampPassword.h"
 
 #include "platform/com/com_error.h"
+#include "platform/system/fake_clock.h"
+#include "platform/system/scoped_port.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,43 @@ INSTANTIATE_TEST_SUITE_P(Values, PasswordRoundTrip, ::testing::Values(
         for (char& c : name) if (c == ' ') c = '_';
         return name;
     });
+
+using zm::system::Clock;
+using zm::system::FakeClock;
+using zm::system::ScopedPort;
+
+// Stored files and documents hold these forms: the coding of a value at a
+// given moment never changes.
+TEST(PasswordCode, IsTheStoredFormatOfThisSystem)
+{
+    auto clock = std::make_shared<FakeClock>(zm::system::LocalDateTime{2026, 12, 18, 20, 5, 9, 0});
+    ScopedPort<Clock> scoped(clock);
+    CZmStampPassword coder;
+    coder.Password(u"abc印");
+    EXPECT_EQ(coder.PasswordCode(), u"<zN<N/32;\u5BE9<nnWnH");
+    EXPECT_EQ(coder.NumberCode(), u"000605001227000782000605000782000471000518000508000598235297"
+                                  u"000605001100001100000879001100000722");
+}
+
+TEST(PasswordCode, DiffersAtEveryCodingAndShowsNoReadableDate)
+{
+    auto clock = std::make_shared<FakeClock>(zm::system::LocalDateTime{2026, 12, 18, 23, 59, 59, 0});
+    ScopedPort<Clock> scoped(clock);
+    CZmStampPassword first;
+    first.Password(u"same");
+    clock->AdvanceSeconds(1);
+    CZmStampPassword second;
+    second.Password(u"same");
+    EXPECT_NE(first.PasswordCode(), second.PasswordCode());
+    EXPECT_NE(first.NumberCode(), second.NumberCode());
+    EXPECT_EQ(first.PasswordCode().find(u"261218"), std::u16string::npos);
+    EXPECT_EQ(first.PasswordCode().find(u"235959"), std::u16string::npos);
+
+    CZmStampPassword a, b;
+    a.PasswordCode(first.PasswordCode());
+    b.NumberCode(second.NumberCode());
+    EXPECT_EQ(a.Password(), b.Password());
+}
 
 TEST(PasswordCode, HidesThePlainValue)
 {
