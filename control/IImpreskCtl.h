@@ -12,11 +12,9 @@
 #include "platform/com/variant.h"
 #include "platform/ole/ole_color.h"
 #include "platform/ole/std_font.h"
+#include "platform/ole/std_picture.h"
 
 #include <cstdint>
-
-// The standard picture's dispatch face (platform/ole/std_picture.h); only pointers pass here.
-class IPictureDisp;
 
 // Identifiers fixed once for both deliverables.
 // {2F9140EA-2B78-4784-9EB3-270656A69154}

@@ -1,1 +1,0 @@
-// The seal control's module; its classes arrive with the control.
