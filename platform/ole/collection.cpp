@@ -1,8 +1,8 @@
 #include "platform/ole/collection.h"
 
 #include "platform/com/com_error.h"
-#include "platform/ole/key_compare.h"
 #include "platform/ole/ole_errors.h"
+#include "platform/text/case_fold.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr char16_t kKeyInUse[] = u"This key is already associated with an elemen
 long Collection::IndexOfKey(const std::u16string& key) const
 {
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].hasKey && KeysEqual(m_entries[i].key, key))
+        if (m_entries[i].hasKey && zm::text::EqualsIgnoreCase(m_entries[i].key, key))
             return static_cast<long>(i) + 1;
     return 0;
 }

@@ -1,6 +1,6 @@
 // The automation runtime's keyed Collection: items in insertion order, each optionally under a
 // string key. Keys are unique and found without regard to letter case (the system's one
-// case-folding rule); positions are 1-based. Failures raise ComError with the runtime's
+// case-folding rule, zm::text::EqualsIgnoreCase); positions are 1-based. Failures raise ComError with the runtime's
 // numbers: a key in use 457, a missing key 5, a position out of range 9.
 #pragma once
 

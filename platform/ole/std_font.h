@@ -3,7 +3,8 @@
 // underline, strikethrough, weight and character set; clones; a font handle for the drawing
 // layer; persistence into a stream. Reached through IFont (C++ calls) and IFontDisp (by
 // DISPID: Name 0, Size 2, Bold 3, Italic 4, Underline 5, Strikethrough 6, Weight 7, Charset 8).
-// The object also offers IPersistStream; holders hear of changes through IFontNotification.
+// The object also offers IPersistStream, and IConnectionPointContainer with a connection point
+// for IPropertyNotifySink: holders hear of every change (OnChanged with the DISPID).
 #pragma once
 
 #include "platform/com/bstr.h"
@@ -81,20 +82,6 @@ public:
 protected:
     ~IFontDisp() = default;
 };
-
-// Told after a property of the font changed, with the property's DISPID. Holders register with
-// AdviseFontChange and must unregister before they go away (the font does not hold them).
-class IFontNotification {
-public:
-    virtual void OnFontChanged(IFont* font, DISPID dispid) = 0;
-
-protected:
-    ~IFontNotification() = default;
-};
-
-// Registration of a change listener on a standard font (E_NOINTERFACE for other objects).
-HRESULT AdviseFontChange(IFont* font, IFontNotification* sink);
-HRESULT UnadviseFontChange(IFont* font, IFontNotification* sink);
 
 // What a new font is made of (FONTDESC).
 struct FontDesc {

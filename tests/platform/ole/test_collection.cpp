@@ -44,12 +44,14 @@ TEST(Collection, AddsAtTheEndOrBeforeAKeyAndWalksInOrder)
     EXPECT_EQ(c.Item(6).bstrVal(), u"no key");
 }
 
-TEST(Collection, KeysMatchWithoutRegardToCaseAndWidth)
+TEST(Collection, KeysMatchWithoutRegardToCase)
 {
     Collection c;
     c.Add(Variant(u"first"), u"Stamp");
+    c.Add(Variant(u"wide"), u"ＷＩＤＥ");
     EXPECT_EQ(c.Item(u"STAMP").bstrVal(), u"first");
-    EXPECT_EQ(c.Item(u"ｓｔａｍｐ").bstrVal(), u"first");   // full-width letters
+    EXPECT_EQ(c.Item(u"ｗｉｄｅ").bstrVal(), u"wide");   // full-width letters fold among themselves
+    EXPECT_EQ(c.IndexOfKey(u"WIDE"), 0);                 // but are not their ASCII forms
     EXPECT_EQ(c.IndexOfKey(u"stamp"), 1);
     EXPECT_EQ(c.IndexOfKey(u"stamps"), 0);
     EXPECT_EQ(c.IndexOfKey(u"印"), 0);

@@ -1,0 +1,50 @@
+#include "platform/ole/picture_decoder.h"
+
+#include <png.h>
+
+#include <cstring>
+
+bool DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        why = u"The PNG file is damaged.";
+        return false;
+    }
+    // The size is known from the header: check it before anything is decoded.
+    if (!MakeRaster(static_cast<int>(std::min<png_uint_32>(image.width, INT32_MAX)),
+                    static_cast<int>(std::min<png_uint_32>(image.height, INT32_MAX)), out, why)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        why = u"The PNG file is damaged.";
+        return false;
+    }
+    const std::size_t stride = PNG_IMAGE_ROW_STRIDE(image);
+    bool anyTransparent = false;
+    out.mask.assign(static_cast<std::size_t>(w) * h, 1);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = pixels.data() + stride * static_cast<std::size_t>(y);
+        std::uint8_t* dst = out.bitmap.Row(y);
+        std::uint8_t* mask = out.mask.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            dst[3 * x] = src[4 * x];
+            dst[3 * x + 1] = src[4 * x + 1];
+            dst[3 * x + 2] = src[4 * x + 2];
+            if (src[4 * x + 3] < 128) {
+                mask[x] = 0;
+                anyTransparent = true;
+            }
+        }
+    }
+    if (!anyTransparent)
+        out.mask.clear();
+    return true;
+}
