@@ -1,0 +1,34 @@
+// Writes a whole file so that readers see the old contents or the new, never a part: the bytes
+// go to a new file in the same folder, which is flushed to disk and renamed over the target.
+// A write that fails midway (disk full, no access, a crash) leaves the old file as it was.
+// Results are errno values (0 for success), so both the add-in and the control side can use it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zm::fso {
+
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();   // an uncommitted file is discarded
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file beside target (a native path); the target is not touched yet.
+    int Open(const std::string& target);
+    int Write(std::string_view bytes);
+    // Flushes, renames over the target (keeping an existing target's permissions) and flushes
+    // the folder. The temporary file is gone afterwards, whatever the result.
+    int Commit();
+    void Discard();
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    std::string m_target;
+    std::string m_temp;
+};
+
+} // namespace zm::fso

@@ -1,0 +1,23 @@
+#include "platform/fso/native_path.h"
+
+#include "platform/text/utf.h"
+
+#include <algorithm>
+
+namespace zm::fso {
+
+std::string NativePath(std::u16string_view systemPath)
+{
+    std::u16string p(systemPath);
+    std::replace(p.begin(), p.end(), u'\\', u'/');
+    return zm::text::ToUtf8(p);
+}
+
+std::u16string SystemPath(std::string_view nativePath)
+{
+    std::u16string p = zm::text::FromUtf8(nativePath);
+    std::replace(p.begin(), p.end(), u'/', u'\\');
+    return p;
+}
+
+} // namespace zm::fso
