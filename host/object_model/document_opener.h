@@ -2,6 +2,7 @@
 // for tests, the OOXML model for real files. Not an automation interface.
 #pragma once
 
+#include "host/commandbars/command_bars.h"
 #include "host/object_model/host_application.h"
 
 #include <filesystem>
@@ -30,6 +31,10 @@ struct OpenRequest {
     // Whether the host counts as visible (IHostApplication::Visible).
     bool visible = true;
     DocumentPlace place;
+    // What the application answers from CommandBars() and COMAddIns(): the host
+    // loop's command bars (kept between runs) and add-in entries.
+    ComPtr<ICommandBars> commandBars;
+    ComPtr<ICOMAddIns> comAddIns;
 };
 
 class IDocumentOpener {

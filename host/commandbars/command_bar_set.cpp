@@ -1,0 +1,530 @@
+// The COM views of the host's command bars, and the built-in bars of each host.
+#include "host/commandbars/command_bar_set.h"
+
+#include "host/commandbars/command_bar_button.h"
+#include "host/commandbars/command_bar_combo_box.h"
+#include "host/commandbars/command_bar_popup.h"
+#include "host/object_model/host_errors.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
+#include "platform/com/com_error.h"
+#include "platform/system/environment.h"
+#include "platform/text/utf.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zm::host {
+
+namespace {
+
+using SetPtr = std::shared_ptr<CommandBarSet>;
+
+[[noreturn]] void Raise(HRESULT hr, const std::u16string& what) { throw ComError(hr, what, u"CommandBars"); }
+
+std::u16string Decimal(long long n) { return zm::text::FromUtf8(std::to_string(n)); }
+
+std::u16string WithoutAccelerators(const std::u16string& caption)
+{
+    std::u16string r;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size() && caption[i + 1] != u'&')
+            continue;
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;   // "&&" is a literal ampersand
+        r += caption[i];
+    }
+    return r;
+}
+
+ComPtr<ICommandBarControl> MakeControlView(const SetPtr& set, const ControlPtr& control);
+ComPtr<ICommandBar> MakeBarView(const SetPtr& set, const BarPtr& bar);
+
+std::int32_t DefaultWidth(std::int32_t type) { return type == msoControlComboBox ? 100 : 23; }
+
+template <typename Interface>
+class ControlViewBase : public HostObject<Interface> {
+public:
+    ControlViewBase(SetPtr set, ControlPtr control) : m_set(std::move(set)), m_control(std::move(control)) {}
+
+    std::u16string TypeName() override
+    {
+        switch (m_control->type) {
+        case msoControlButton: return u"CommandBarButton";
+        case msoControlComboBox: return u"CommandBarComboBox";
+        default: return u"CommandBarPopup";
+        }
+    }
+    std::int32_t Type() override { return Live().type; }
+    bool BeginGroup() override { return Live().beginGroup; }
+    void SetBeginGroup(bool value) override { Live().beginGroup = value; }
+    std::u16string Caption() override { return Live().caption; }
+    void SetCaption(const std::u16string& caption) override { Live().caption = caption; }
+    std::u16string Tag() override { return Live().tag; }
+    void SetTag(const std::u16string& tag) override { Live().tag = tag; }
+    std::int32_t Width() override
+    {
+        ControlData& c = Live();
+        return c.width > 0 ? c.width : DefaultWidth(c.type);
+    }
+    void SetWidth(std::int32_t pixels) override { Live().width = std::max(0, pixels); }
+    std::u16string OnAction() override { return Live().onAction; }
+    void SetOnAction(const std::u16string& action) override { Live().onAction = action; }
+    bool Enabled() override { return Live().enabled; }
+    void SetEnabled(bool value) override { Live().enabled = value; }
+    std::u16string Parameter() override { return Live().parameter; }
+    void SetParameter(const std::u16string& value) override { Live().parameter = value; }
+    ComPtr<ICommandBar> Parent() override
+    {
+        Live();
+        return MakeBarView(m_set, m_control->parent.lock());
+    }
+    void Delete() override
+    {
+        Live();
+        auto bar = m_control->parent.lock();
+        std::erase(bar->controls, m_control);
+        m_control->deleted = true;
+        m_control->clickSinks.clear();
+        m_control->changeSinks.clear();
+        if (m_control->popupBar && !m_control->popupBar->builtin)
+            m_control->popupBar->deleted = true;
+    }
+    void Execute() override
+    {
+        ControlData& c = Live();
+        if (!c.enabled)
+            return;
+        Fire();
+    }
+
+protected:
+    virtual void Fire() {}
+
+    ControlData& Live()
+    {
+        auto bar = m_control->parent.lock();
+        if (m_control->deleted || !bar || bar->deleted)
+            Raise(kErrObjectDeleted, u"The command bar control was deleted.");
+        return *m_control;
+    }
+    // Reports a failed event of an add-in and goes on with the next sink.
+    void ReportFailure(HRESULT hr, const std::u16string& what)
+    {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+        m_set->Report(what + u" of \"" + m_control->tag + u"\" failed (" + zm::text::FromUtf8(code) + u").");
+    }
+
+    SetPtr m_set;
+    ControlPtr m_control;
+};
+
+class ButtonView final : public ControlViewBase<ICommandBarButton> {
+public:
+    using ControlViewBase::ControlViewBase;
+    std::int32_t Style() override { return Live().style; }
+    void SetStyle(std::int32_t style) override
+    {
+        if (style < msoButtonAutomatic || style > 15)
+            Raise(kErrInvalidCall, u"Unknown button style " + Decimal(style) + u".");
+        Live().style = style;
+    }
+    std::int32_t FaceId() override { return Live().faceId; }
+    void SetFaceId(std::int32_t faceId) override
+    {
+        ControlData& c = Live();
+        c.faceId = faceId;
+        c.face.clear();
+    }
+    void PasteFace() override
+    {
+        ControlData& c = Live();
+        IClipboardPort* clipboard = m_set->Clipboard();
+        HRESULT hr = S_OK;
+        std::optional<ByteArray> bitmap = clipboard ? clipboard->GetData(CF_BITMAP, &hr) : std::nullopt;
+        if (!bitmap || bitmap->empty())
+            Raise(kErrObjectDefined, FAILED(hr) ? u"The clipboard is in use by another program; try again."
+                                                : u"The clipboard holds no bitmap to paste as the button face.");
+        c.face = std::move(*bitmap);
+        c.faceId = 0;
+    }
+    ByteArray Face() override { return Live().face; }
+    std::int32_t State() override { return Live().state; }
+    void SetState(std::int32_t state) override
+    {
+        if (state != msoButtonUp && state != msoButtonDown && state != 2)
+            Raise(kErrInvalidCall, u"Unknown button state " + Decimal(state) + u".");
+        Live().state = state;
+    }
+    std::uint32_t Advise(ComPtr<ICommandBarButtonEvents> sink) override
+    {
+        ControlData& c = Live();
+        if (!sink)
+            Raise(E_POINTER, u"No event sink given.");
+        std::uint32_t cookie = m_set->Data().nextCookie++;
+        c.clickSinks[cookie] = std::move(sink);
+        return cookie;
+    }
+    void Unadvise(std::uint32_t cookie) override
+    {
+        if (m_control->clickSinks.erase(cookie) == 0)
+            Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
+    }
+
+private:
+    void Fire() override
+    {
+        auto sinks = m_control->clickSinks;   // a sink may unadvise while it runs
+        bool cancel = false;
+        for (auto& [cookie, sink] : sinks) {
+            HRESULT hr = S_OK;
+            try {
+                hr = sink->Click(this, cancel);
+            } catch (const ComError& e) {
+                hr = e.Number();
+            } catch (const std::exception&) {
+                hr = E_FAIL;
+            }
+            if (FAILED(hr))
+                ReportFailure(hr, u"The click");
+        }
+    }
+};
+
+class ComboBoxView final : public ControlViewBase<ICommandBarComboBox> {
+public:
+    using ControlViewBase::ControlViewBase;
+    void Clear() override { Live().items.clear(); }
+    void AddItem(const std::u16string& text) override { Live().items.push_back(text); }
+    std::int32_t ListCount() override { return static_cast<std::int32_t>(Live().items.size()); }
+    std::u16string List(std::int32_t index) override
+    {
+        ControlData& c = Live();
+        if (index < 1 || index > static_cast<std::int32_t>(c.items.size()))
+            Raise(kErrInvalidCall, u"The combo box has no item " + Decimal(index) + u".");
+        return c.items[static_cast<std::size_t>(index - 1)];
+    }
+    std::u16string Text() override { return Live().text; }
+    void SetText(const std::u16string& text) override { Live().text = text; }
+    std::uint32_t Advise(ComPtr<ICommandBarComboBoxEvents> sink) override
+    {
+        ControlData& c = Live();
+        if (!sink)
+            Raise(E_POINTER, u"No event sink given.");
+        std::uint32_t cookie = m_set->Data().nextCookie++;
+        c.changeSinks[cookie] = std::move(sink);
+        return cookie;
+    }
+    void Unadvise(std::uint32_t cookie) override
+    {
+        if (m_control->changeSinks.erase(cookie) == 0)
+            Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
+    }
+
+private:
+    void Fire() override
+    {
+        auto sinks = m_control->changeSinks;
+        for (auto& [cookie, sink] : sinks) {
+            HRESULT hr = S_OK;
+            try {
+                hr = sink->Change(this);
+            } catch (const ComError& e) {
+                hr = e.Number();
+            } catch (const std::exception&) {
+                hr = E_FAIL;
+            }
+            if (FAILED(hr))
+                ReportFailure(hr, u"The change");
+        }
+    }
+};
+
+class PopupView final : public ControlViewBase<ICommandBarPopup> {
+public:
+    using ControlViewBase::ControlViewBase;
+    ComPtr<ICommandBar> CommandBar() override
+    {
+        ControlData& c = Live();
+        return MakeBarView(m_set, c.popupBar);
+    }
+};
+
+class ControlsView final : public HostObject<ICommandBarControls> {
+public:
+    ControlsView(SetPtr set, BarPtr bar) : m_set(std::move(set)), m_bar(std::move(bar)) {}
+    std::u16string TypeName() override { return u"CommandBarControls"; }
+    std::int32_t Count() override { return static_cast<std::int32_t>(Live().controls.size()); }
+    ComPtr<ICommandBarControl> Item(std::int32_t index) override
+    {
+        BarData& b = Live();
+        if (index < 1 || index > static_cast<std::int32_t>(b.controls.size()))
+            Raise(kErrInvalidCall, u"The bar \"" + b.name + u"\" has no control " + Decimal(index) + u".");
+        return MakeControlView(m_set, b.controls[static_cast<std::size_t>(index - 1)]);
+    }
+    ComPtr<ICommandBarControl> Add(std::int32_t type) override
+    {
+        BarData& b = Live();
+        if (type != msoControlButton && type != msoControlComboBox && type != msoControlPopup)
+            Raise(kErrInvalidCall, u"Controls of type " + Decimal(type) + u" cannot be added.");
+        auto c = std::make_shared<ControlData>();
+        c->type = type;
+        c->parent = m_bar;
+        if (type == msoControlPopup) {
+            c->popupBar = std::make_shared<BarData>();
+            c->popupBar->isPopup = true;
+            c->popupBar->position = msoBarPopup;
+        }
+        b.controls.push_back(c);
+        return MakeControlView(m_set, c);
+    }
+
+private:
+    BarData& Live()
+    {
+        if (m_bar->deleted)
+            Raise(kErrObjectDeleted, u"The command bar was deleted.");
+        return *m_bar;
+    }
+    SetPtr m_set;
+    BarPtr m_bar;
+};
+
+class BarView final : public HostObject<ICommandBar> {
+public:
+    BarView(SetPtr set, BarPtr bar) : m_set(std::move(set)), m_bar(std::move(bar)) {}
+    std::u16string TypeName() override { return u"CommandBar"; }
+    std::u16string Name() override { return Live().name; }
+    void SetName(const std::u16string& name) override
+    {
+        BarData& b = Live();
+        if (b.builtin)
+            Raise(kErrInvalidCall, u"A built-in bar keeps its name.");
+        if (name.empty())
+            Raise(kErrInvalidCall, u"A command bar needs a name.");
+        b.name = name;
+    }
+    std::int32_t Position() override { return Live().position; }
+    void SetPosition(std::int32_t position) override
+    {
+        BarData& b = Live();
+        if (b.isPopup || position < msoBarLeft || position > msoBarFloating)
+            Raise(kErrInvalidCall, u"The bar cannot take the position " + Decimal(position) + u".");
+        b.position = position;
+    }
+    std::int32_t RowIndex() override { return Live().rowIndex; }
+    void SetRowIndex(std::int32_t row) override { Live().rowIndex = row; }
+    std::int32_t Top() override { return Live().top; }
+    void SetTop(std::int32_t pixels) override { Live().top = pixels; }
+    std::int32_t Left() override { return Live().left; }
+    void SetLeft(std::int32_t pixels) override { Live().left = pixels; }
+    bool Visible() override { return Live().visible; }
+    void SetVisible(bool value) override { Live().visible = value; }
+    ComPtr<ICommandBarControl> FindControl(const std::u16string& tag) override
+    {
+        for (auto& c : Live().controls)
+            if (c->tag == tag)
+                return MakeControlView(m_set, c);
+        return {};
+    }
+    ComPtr<ICommandBarControls> Controls() override
+    {
+        Live();
+        return MakeHostObject<ControlsView>(m_set, m_bar);
+    }
+    void Delete() override
+    {
+        BarData& b = Live();
+        if (b.builtin)
+            Raise(kErrInvalidCall, u"The built-in bar \"" + b.name + u"\" cannot be deleted.");
+        std::erase(m_set->Data().bars, m_bar);
+        b.deleted = true;
+    }
+
+private:
+    BarData& Live()
+    {
+        if (m_bar->deleted)
+            Raise(kErrObjectDeleted, u"The command bar was deleted.");
+        return *m_bar;
+    }
+    SetPtr m_set;
+    BarPtr m_bar;
+};
+
+class BarsView final : public HostObject<ICommandBars> {
+public:
+    explicit BarsView(SetPtr set) : m_set(std::move(set)) {}
+    std::u16string TypeName() override { return u"CommandBars"; }
+    std::int32_t Count() override { return static_cast<std::int32_t>(m_set->Data().bars.size()); }
+    ComPtr<ICommandBar> Item(std::int32_t index) override
+    {
+        auto& bars = m_set->Data().bars;
+        if (index < 1 || index > static_cast<std::int32_t>(bars.size()))
+            Raise(kErrInvalidCall, u"There is no command bar " + Decimal(index) + u".");
+        return MakeBarView(m_set, bars[static_cast<std::size_t>(index - 1)]);
+    }
+    ComPtr<ICommandBar> Item(const std::u16string& name) override
+    {
+        for (auto& b : m_set->Data().bars)
+            if (b->name == name)
+                return MakeBarView(m_set, b);
+        Raise(kErrInvalidCall, u"There is no command bar \"" + name + u"\".");
+    }
+    ComPtr<ICommandBar> Add() override
+    {
+        auto& data = m_set->Data();
+        auto bar = std::make_shared<BarData>();
+        // A new name that no bar has yet.
+        for (;;) {
+            bar->name = u"Custom " + Decimal(data.nextCustom++);
+            bool taken = std::any_of(data.bars.begin(), data.bars.end(), [&](const BarPtr& b) { return b->name == bar->name; });
+            if (!taken) break;
+        }
+        bar->position = msoBarFloating;
+        data.bars.push_back(bar);
+        return MakeBarView(m_set, bar);
+    }
+
+private:
+    SetPtr m_set;
+};
+
+ComPtr<ICommandBarControl> MakeControlView(const SetPtr& set, const ControlPtr& control)
+{
+    switch (control->type) {
+    case msoControlButton: return MakeHostObject<ButtonView>(set, control);
+    case msoControlComboBox: return MakeHostObject<ComboBoxView>(set, control);
+    default: return MakeHostObject<PopupView>(set, control);
+    }
+}
+
+ComPtr<ICommandBar> MakeBarView(const SetPtr& set, const BarPtr& bar)
+{
+    if (!bar)
+        return {};
+    return MakeHostObject<BarView>(set, bar);
+}
+
+ControlPtr FindAnywhere(const std::vector<ControlPtr>& controls, const std::u16string& tag, int depth)
+{
+    if (depth > 16)
+        return {};
+    for (auto& c : controls)
+        if (c->tag == tag)
+            return c;
+    for (auto& c : controls)
+        if (c->popupBar)
+            if (auto found = FindAnywhere(c->popupBar->controls, tag, depth + 1))
+                return found;
+    return {};
+}
+
+} // namespace
+
+CommandBarSet::CommandBarSet(HostKind kind, IClipboardPort* clipboard) : m_kind(kind), m_clipboard(clipboard) {}
+
+std::shared_ptr<CommandBarSet> CommandBarSet::Create(HostKind kind, IClipboardPort* clipboard)
+{
+    std::shared_ptr<CommandBarSet> set(new CommandBarSet(kind, clipboard));
+    set->MakeBuiltins();
+    return set;
+}
+
+void CommandBarSet::MakeBuiltins()
+{
+    m_data = CommandBarsData{};
+    auto bar = [&](std::u16string name, std::int32_t position, std::int32_t row) {
+        auto b = std::make_shared<BarData>();
+        b->name = std::move(name);
+        b->builtin = true;
+        b->position = position;
+        b->rowIndex = row;
+        m_data.bars.push_back(b);
+        return b;
+    };
+    auto menu = bar(m_kind == HostKind::Excel ? u"Worksheet Menu Bar" : u"Menu Bar", msoBarTop, 1);
+    bar(u"Standard", msoBarTop, 2);
+    bar(u"Formatting", msoBarTop, 3);
+    auto tools = bar(u"Tools", msoBarPopup, 0);
+    tools->isPopup = true;
+    // The menu bar's Tools menu opens the "Tools" bar itself, as the hosts do.
+    auto popup = std::make_shared<ControlData>();
+    popup->type = msoControlPopup;
+    popup->caption = u"&Tools";
+    popup->parent = menu;
+    popup->popupBar = tools;
+    menu->controls.push_back(popup);
+}
+
+ComPtr<ICommandBars> CommandBarSet::CommandBars()
+{
+    return MakeHostObject<BarsView>(shared_from_this());
+}
+
+ComPtr<ICommandBarControl> CommandBarSet::FindControlAnywhere(const std::u16string& tag)
+{
+    for (auto& b : m_data.bars)
+        if (auto c = FindAnywhere(b->controls, tag, 0))
+            return MakeControlView(shared_from_this(), c);
+    return {};
+}
+
+ComPtr<ICommandBarControl> CommandBarSet::FindMenuItem(const std::vector<std::u16string>& captions)
+{
+    if (captions.size() < 2)
+        return {};
+    BarPtr bar;
+    for (auto& b : m_data.bars)
+        if (b->name == captions[0])
+            bar = b;
+    ControlPtr found;
+    for (std::size_t i = 1; i < captions.size() && bar; ++i) {
+        found.reset();
+        for (auto& c : bar->controls)
+            if (WithoutAccelerators(c->caption) == WithoutAccelerators(captions[i])) {
+                found = c;
+                break;
+            }
+        if (!found)
+            return {};
+        bar = i + 1 < captions.size() ? found->popupBar : nullptr;
+        if (i + 1 < captions.size() && !bar)
+            return {};
+    }
+    return found ? MakeControlView(shared_from_this(), found) : ComPtr<ICommandBarControl>();
+}
+
+void CommandBarSet::DisconnectSinks()
+{
+    std::vector<BarData*> pending;
+    for (auto& b : m_data.bars)
+        pending.push_back(b.get());
+    for (std::size_t i = 0; i < pending.size() && i < 100000; ++i)
+        for (auto& c : pending[i]->controls) {
+            c->clickSinks.clear();
+            c->changeSinks.clear();
+            if (c->popupBar && !c->popupBar->builtin)
+                pending.push_back(c->popupBar.get());
+        }
+}
+
+std::filesystem::path HostStateFolder()
+{
+    auto env = zm::system::Environment::Current();
+    auto utf8 = [](const std::u16string& s) { return zm::text::ToUtf8(s); };
+    if (auto dir = env->Value(u"PERLINDE_HOST_STATE_DIR"); !dir.empty())
+        return utf8(dir);
+    if (auto xdg = env->Value(u"XDG_CONFIG_HOME"); !xdg.empty() && xdg[0] == u'/')
+        return std::filesystem::path(utf8(xdg)) / "Zelmarc" / "host";
+    auto home = env->Value(u"HOME");
+    return std::filesystem::path(home.empty() ? std::string("/tmp") : utf8(home)) / ".config" / "Zelmarc" / "host";
+}
+
+std::filesystem::path CommandBarFile(HostKind kind)
+{
+    return HostStateFolder() / (zm::text::ToUtf8(HostKeyName(kind)) + ".commandbars");
+}
+
+} // namespace zm::host

@@ -1,0 +1,72 @@
+// CommandBarSet: the command bars of one host application for one run of the host,
+// loaded from the host's command bar file and written back to it when the host
+// closes, so that an add-in finds its toolbar, popup and controls again by tag, with
+// each control's parameter and face. The same set serves the in-memory and the OOXML
+// applications (OpenRequest::commandBars).
+#pragma once
+
+#include "host/clipboard/clipboard_port.h"
+#include "host/commandbars/command_bar_model.h"
+#include "host/commandbars/command_bars.h"
+#include "host/object_model/host_kind.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zm::host {
+
+class CommandBarSet : public std::enable_shared_from_this<CommandBarSet> {
+public:
+    // The host's built-in bars ("Menu Bar" or "Worksheet Menu Bar", "Standard",
+    // "Formatting", "Tools"), empty of add-in controls. PasteFace reads `clipboard`
+    // (none: PasteFace always fails).
+    static std::shared_ptr<CommandBarSet> Create(HostKind kind, IClipboardPort* clipboard);
+
+    HostKind Kind() const { return m_kind; }
+    ComPtr<ICommandBars> CommandBars();
+
+    // Replaces the bars by those of the file. A missing file is no error (the bars
+    // stay the built-in ones). A file that cannot be read or is damaged leaves the
+    // built-in bars, is moved aside to "<file>.damaged" so that nothing is lost, and
+    // the result says why. Returns "" on success.
+    std::u16string Load(const std::filesystem::path& file);
+    // Writes the bars to the file through a temporary file renamed over it; raises
+    // ComError naming the file when that fails (the old file then stays).
+    void Save(const std::filesystem::path& file) const;
+
+    // The first control with the tag on any bar, popups' item bars included, in bar
+    // order; none when there is none. What perlinde's command option runs.
+    ComPtr<ICommandBarControl> FindControlAnywhere(const std::u16string& tag);
+    // The control reached from the bar named path[0] through the captions that follow
+    // ({"Tools", "Perlinde", "スタンプ"}), each compared without its "&" accelerator
+    // marks; none when not there.
+    ComPtr<ICommandBarControl> FindMenuItem(const std::vector<std::u16string>& captions);
+
+    // Where a failed event of an add-in is reported (default: nowhere).
+    void SetErrorReporter(std::function<void(const std::u16string&)> report) { m_report = std::move(report); }
+    void Report(const std::u16string& text) const { if (m_report) m_report(text); }
+    // Drops every event sink (the host shuts down; add-ins are gone).
+    void DisconnectSinks();
+
+    CommandBarsData& Data() { return m_data; }
+    IClipboardPort* Clipboard() const { return m_clipboard; }
+
+private:
+    CommandBarSet(HostKind kind, IClipboardPort* clipboard);
+    void MakeBuiltins();
+
+    HostKind m_kind;
+    IClipboardPort* m_clipboard;
+    CommandBarsData m_data;
+    std::function<void(const std::u16string&)> m_report;
+};
+
+// The host's command bar file: <state folder>/<Host>.commandbars, where the state
+// folder is $PERLINDE_HOST_STATE_DIR when set, else $XDG_CONFIG_HOME/Zelmarc/host
+// (~/.config/Zelmarc/host without XDG_CONFIG_HOME).
+std::filesystem::path CommandBarFile(HostKind kind);
+std::filesystem::path HostStateFolder();
+
+} // namespace zm::host

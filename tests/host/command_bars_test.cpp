@@ -1,0 +1,190 @@
+// The host's command bars: what an add-in builds is found again by tag in the next
+// run with its parameter and face; events reach the sinks; faces come from the
+// clipboard; a damaged file loses nothing.
+#include "host/clipboard/memory_clipboard.h"
+#include "host/commandbars/command_bar_button.h"
+#include "host/commandbars/command_bar_combo_box.h"
+#include "host/commandbars/command_bar_popup.h"
+#include "host/commandbars/command_bar_set.h"
+#include "host/object_model/host_errors.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
+#include "platform/com/com_error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace zm::host;
+
+namespace {
+
+class CommandBarRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("zm-host-bars-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        m_file = m_dir / "Word.commandbars";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // One start of the host: loads the bars, lets `work` use them, saves at the end.
+    void Run(const std::function<void(ICommandBars&, CommandBarSet&)>& work)
+    {
+        auto set = CommandBarSet::Create(HostKind::Word, &m_clipboard);
+        ASSERT_EQ(set->Load(m_file), u"");
+        auto bars = set->CommandBars();
+        work(*bars, *set);
+        set->DisconnectSinks();
+        set->Save(m_file);
+    }
+
+    std::filesystem::path m_dir, m_file;
+    MemoryClipboard m_clipboard;
+};
+
+const ByteArray kFace{'B', 'M', 1, 2, 3, 4};
+
+TEST_F(CommandBarRuns, ControlsAreFoundAgainByTagWithParameterAndFace)
+{
+    Run([&](ICommandBars& bars, CommandBarSet&) {
+        auto bar = bars.Add();
+        bar->SetPosition(msoBarTop);
+        bar->SetName(u"Perlinde");
+        bar->SetRowIndex(4);
+        auto button = QueryAs<ICommandBarButton>(bar->Controls()->Add(msoControlButton));
+        button->SetCaption(u"スタンプ");
+        button->SetTag(u"@STAMP");
+        button->SetStyle(msoButtonIcon);
+        button->SetOnAction(u"!<Ardelix.dsrWord>");
+        button->SetParameter(u"100");
+        ASSERT_EQ(m_clipboard.SetData(CF_BITMAP, kFace), S_OK);
+        button->PasteFace();
+        auto combo = QueryAs<ICommandBarComboBox>(bar->Controls()->Add(msoControlComboBox));
+        combo->SetTag(u"@STAMPS");
+        combo->AddItem(u"*");
+        combo->SetText(u"*");
+        auto popup = QueryAs<ICommandBarPopup>(bars.Item(u"Tools")->Controls()->Add(msoControlPopup));
+        popup->SetTag(u"#PERLINDE");
+        popup->SetCaption(u"Perlinde");
+        popup->CommandBar()->Controls()->Add(msoControlButton)->SetTag(u"#STAMP");
+    });
+    Run([&](ICommandBars& bars, CommandBarSet& set) {
+        ComPtr<ICommandBar> bar;
+        for (int i = 1; i <= bars.Count(); ++i)
+            if (bars.Item(i)->Name() == u"Perlinde")
+                bar = bars.Item(i);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->Position(), msoBarTop);
+        EXPECT_EQ(bar->RowIndex(), 4);
+        auto button = QueryAs<ICommandBarButton>(bar->FindControl(u"@STAMP"));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->Parameter(), u"100");
+        EXPECT_EQ(button->Face(), kFace);
+        EXPECT_EQ(button->OnAction(), u"!<Ardelix.dsrWord>");
+        EXPECT_EQ(QueryAs<ICommandBarComboBox>(bar->FindControl(u"@STAMPS"))->List(1), u"*");
+        auto popup = QueryAs<ICommandBarPopup>(bars.Item(u"Tools")->FindControl(u"#PERLINDE"));
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->CommandBar()->FindControl(u"#STAMP"));
+        EXPECT_TRUE(set.FindControlAnywhere(u"#STAMP"));
+        // The Tools menu of the menu bar is the same bar.
+        EXPECT_TRUE(set.FindMenuItem({u"Menu Bar", u"Tools", u"Perlinde"}));
+        bar->Delete();
+    });
+    Run([&](ICommandBars& bars, CommandBarSet&) {
+        for (int i = 1; i <= bars.Count(); ++i)
+            EXPECT_NE(bars.Item(i)->Name(), u"Perlinde");
+    });
+}
+
+class ClickSink final : public ComObject<ICommandBarButtonEvents> {
+public:
+    explicit ClickSink(HRESULT answer) : m_answer(answer) {}
+    HRESULT Click(ICommandBarButton* ctrl, bool&) override
+    {
+        tags.push_back(ctrl->Tag());
+        return m_answer;
+    }
+    std::vector<std::u16string> tags;
+
+private:
+    HRESULT m_answer;
+};
+
+TEST_F(CommandBarRuns, ClicksReachEverySinkAndFailuresAreReported)
+{
+    Run([&](ICommandBars& bars, CommandBarSet& set) {
+        std::vector<std::u16string> reports;
+        set.SetErrorReporter([&](const std::u16string& r) { reports.push_back(r); });
+        auto button = QueryAs<ICommandBarButton>(bars.Add()->Controls()->Add(msoControlButton));
+        button->SetTag(u"@HELP");
+        auto failing = ComPtr<ClickSink>::Attach(new ClickSink(E_FAIL));
+        auto fine = ComPtr<ClickSink>::Attach(new ClickSink(S_OK));
+        button->Advise(ComPtr<ICommandBarButtonEvents>(failing));
+        auto cookie = button->Advise(ComPtr<ICommandBarButtonEvents>(fine));
+        button->Execute();
+        EXPECT_EQ(failing->tags.size(), 1u);
+        EXPECT_EQ(fine->tags, std::vector<std::u16string>{u"@HELP"});
+        EXPECT_EQ(reports.size(), 1u);
+        button->SetEnabled(false);
+        button->Execute();
+        EXPECT_EQ(fine->tags.size(), 1u);
+        button->SetEnabled(true);
+        button->Unadvise(cookie);
+        button->Execute();
+        EXPECT_EQ(fine->tags.size(), 1u);
+        EXPECT_EQ(failing->tags.size(), 2u);
+    });
+}
+
+TEST_F(CommandBarRuns, PasteFaceFailsWithoutABitmapAndWhileTheClipboardIsBusy)
+{
+    Run([&](ICommandBars& bars, CommandBarSet&) {
+        auto button = QueryAs<ICommandBarButton>(bars.Add()->Controls()->Add(msoControlButton));
+        button->SetFaceId(59);
+        auto error = [&] {
+            try {
+                button->PasteFace();
+            } catch (const ComError& e) {
+                return e.Number();
+            }
+            return S_OK;
+        };
+        EXPECT_EQ(error(), kErrObjectDefined);
+        ASSERT_EQ(m_clipboard.SetData(CF_BITMAP, kFace), S_OK);
+        m_clipboard.RefuseNext(1);
+        EXPECT_EQ(error(), kErrObjectDefined);
+        EXPECT_EQ(button->FaceId(), 59);
+        EXPECT_EQ(error(), S_OK);
+        EXPECT_EQ(button->Face(), kFace);
+    });
+}
+
+TEST_F(CommandBarRuns, DeletedControlsAndBarsRaiseAndBuiltinBarsStay)
+{
+    Run([&](ICommandBars& bars, CommandBarSet&) {
+        auto bar = bars.Add();
+        auto control = bar->Controls()->Add(msoControlButton);
+        control->Delete();
+        EXPECT_THROW(control->Tag(), ComError);
+        EXPECT_THROW(bars.Item(u"Standard")->Delete(), ComError);
+        EXPECT_THROW(bar->Controls()->Add(2), ComError);
+        EXPECT_THROW(bars.Item(u"standard"), ComError);
+    });
+}
+
+TEST_F(CommandBarRuns, ADamagedFileIsSetAsideAndTheHostStartsWithItsOwnBars)
+{
+    std::ofstream(m_file) << "<commandBars version='1' host='Word'><bar name='X'><control type='3'/></bar></commandBars>";
+    auto set = CommandBarSet::Create(HostKind::Word, nullptr);
+    EXPECT_NE(set->Load(m_file), u"");
+    EXPECT_TRUE(std::filesystem::exists(m_file.string() + ".damaged"));
+    EXPECT_EQ(set->CommandBars()->Item(u"Tools")->Name(), u"Tools");
+}
+
+} // namespace
