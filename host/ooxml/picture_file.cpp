@@ -32,6 +32,8 @@ std::uint16_t Le16(const std::string& b, std::size_t at)
 
 std::int64_t PixelsToEmu(std::int64_t px, double dpi)
 {
+    // Pixels a metre give dpi values a hair off the intended ones (96.012); whole dpi are meant.
+    dpi = std::round(dpi);
     if (dpi < 1)
         dpi = 96;
     return static_cast<std::int64_t>(std::llround(static_cast<double>(px) * kEmuPerInch / dpi));

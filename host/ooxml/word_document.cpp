@@ -1,0 +1,318 @@
+#include "host/ooxml/word_document.h"
+
+#include "host/ooxml/drawing_markup.h"
+#include "host/ooxml/package_error.h"
+#include "host/ooxml/password_hash.h"
+#include "host/ooxml/xml_part.h"
+
+#include <algorithm>
+
+namespace zm::ooxml {
+
+namespace {
+
+constexpr const char* kOfficeDocumentRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr const char* kSettingsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+constexpr const char* kSettingsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kWp = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+
+constexpr const char* kEditNames[] = {"trackedChanges", "comments", "forms", "readOnly"};
+
+// CT_Settings elements that stand before documentProtection.
+const std::initializer_list<std::string_view> kBeforeProtection{
+    "writeProtection", "view", "zoom", "removePersonalInformation", "removeDateAndTime",
+    "doNotDisplayPageBoundaries", "displayBackgroundShape", "printPostScriptOverText",
+    "printFractionalCharacterWidth", "printFormsData", "embedTrueTypeFonts", "embedSystemFonts",
+    "saveSubsetFonts", "saveFormsData", "mirrorMargins", "alignBordersAndEdges", "bordersDoNotSurroundHeader",
+    "bordersDoNotSurroundFooter", "gutterAtTop", "hideSpellingErrors", "hideGrammaticalErrors",
+    "activeWritingStyle", "proofState", "formsDesign", "attachedTemplate", "linkStyles",
+    "stylePaneFormatFilter", "stylePaneSortMethod", "documentType", "mailMerge", "revisionView",
+    "trackRevisions", "doNotTrackMoves", "doNotTrackFormatting"};
+
+bool InsideTextBox(pugi::xml_node n)
+{
+    for (pugi::xml_node p = n.parent(); p; p = p.parent())
+        if (XmlPart::LocalName(p) == "txbxContent")
+            return true;
+    return false;
+}
+
+bool IsOn(pugi::xml_attribute a)
+{
+    std::string_view v = a.value();
+    return v == "1" || v == "true" || v == "on";
+}
+
+} // namespace
+
+WordDocument::WordDocument(OpcPackage& package) : m_package(package)
+{
+    m_main = package.MainPart(kOfficeDocumentRel);
+    if (m_main.empty() || !package.HasPart(m_main) || !Body())
+        throw PackageError("The file \"" + package.Path().filename().string() +
+                           "\" holds no word-processing document; open a .docx file.");
+}
+
+pugi::xml_node WordDocument::Body()
+{
+    return XmlPart::Child(m_package.Xml(m_main).document_element(), "body");
+}
+
+std::vector<pugi::xml_node> WordDocument::Paragraphs()
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xpath_node x : Body().select_nodes(".//*[local-name()='p']"))
+        if (!InsideTextBox(x.node()))
+            out.push_back(x.node());
+    return out;
+}
+
+int WordDocument::ParagraphCount()
+{
+    return static_cast<int>(Paragraphs().size());
+}
+
+void WordDocument::Select(const WordSelection& selection)
+{
+    std::string name = m_package.Path().filename().string();
+    if (selection.kind == WordSelection::Kind::Paragraph &&
+        (selection.paragraph < 1 || selection.paragraph > ParagraphCount()))
+        throw PackageError("The document \"" + name + "\" has no paragraph " + std::to_string(selection.paragraph) +
+                           " (it has " + std::to_string(ParagraphCount()) + ").");
+    if (selection.kind == WordSelection::Kind::Bookmark &&
+        !Body().select_node(("//*[local-name()='bookmarkStart'][@*[local-name()='name']='" + selection.bookmark + "']").c_str()))
+        throw PackageError("The document \"" + name + "\" has no bookmark \"" + selection.bookmark + "\".");
+    if (selection.kind == WordSelection::Kind::Bookmark && selection.bookmark.find('\'') != std::string::npos)
+        throw PackageError("A bookmark name cannot hold a quote.");
+    m_selection = selection;
+}
+
+pugi::xml_node WordDocument::SelectionParagraph(pugi::xml_node& after)
+{
+    after = {};
+    pugi::xml_node body = XmlPart::Child(m_package.XmlToChange(m_main).document_element(), "body");
+    std::string w = XmlPart::Prefix(m_package.XmlToChange(m_main).document_element(), kW, "w");
+    switch (m_selection.kind) {
+    case WordSelection::Kind::Paragraph:
+        return Paragraphs()[static_cast<std::size_t>(m_selection.paragraph - 1)];
+    case WordSelection::Kind::Bookmark: {
+        for (pugi::xpath_node x : body.select_nodes(".//*[local-name()='bookmarkStart']")) {
+            pugi::xml_node b = x.node();
+            if (std::string_view(b.attribute((w + "name").c_str()).value()) != m_selection.bookmark)
+                continue;
+            if (XmlPart::LocalName(b.parent()) == "p") {
+                after = b;
+                return b.parent();
+            }
+            // A bookmark between paragraphs selects the start of the next one.
+            for (pugi::xml_node n = b.next_sibling(); n; n = n.next_sibling())
+                if (XmlPart::LocalName(n) == "p") {
+                    after = XmlPart::Child(n, "pPr");
+                    return n;
+                }
+        }
+        break;
+    }
+    case WordSelection::Kind::EndOfDocument:
+        break;
+    }
+    // The end of the document is in its last paragraph; after a closing table a new one is made.
+    pugi::xml_node last;
+    for (pugi::xml_node n = body.last_child(); n; n = n.previous_sibling()) {
+        if (n.type() != pugi::node_element || XmlPart::LocalName(n) == "sectPr")
+            continue;
+        last = n;
+        break;
+    }
+    if (last && XmlPart::LocalName(last) == "p")
+        return last;
+    pugi::xml_node sect = XmlPart::Child(body, "sectPr");
+    return sect ? body.insert_child_before((w + "p").c_str(), sect) : body.append_child((w + "p").c_str());
+}
+
+std::string WordDocument::AddImagePart(const PictureFile& picture)
+{
+    std::string folder = m_main.substr(0, m_main.rfind('/') + 1);
+    std::string part = m_package.FreePartName(folder + "media/perlinde", "." + picture.Extension());
+    m_package.WritePart(part, picture.Bytes());
+    m_package.Types().EnsureDefault(picture.Extension(), picture.ContentType());
+    return m_package.RelsToChange(m_main).Add(DrawingMarkup::kImageRel, part);
+}
+
+std::int32_t WordDocument::NextDrawingId()
+{
+    std::int32_t id = 0;
+    for (pugi::xpath_node x : m_package.Xml(m_main).select_nodes("//*[local-name()='docPr' or local-name()='cNvPr']"))
+        id = std::max(id, x.node().attribute("id").as_int());
+    return id + 1;
+}
+
+pugi::xml_node WordDocument::NewRun(pugi::xml_node& drawing)
+{
+    pugi::xml_node after;
+    pugi::xml_node para = SelectionParagraph(after);
+    std::string w = XmlPart::Prefix(m_package.XmlToChange(m_main).document_element(), kW, "w");
+    pugi::xml_node run;
+    if (after)
+        run = para.insert_child_after((w + "r").c_str(), after);
+    else if (m_selection.kind == WordSelection::Kind::Bookmark)
+        run = para.prepend_child((w + "r").c_str());
+    else
+        run = para.append_child((w + "r").c_str());
+    drawing = run.append_child((w + "drawing").c_str());
+    drawing.append_attribute("xmlns:wp") = kWp;
+    return run;
+}
+
+PictureShape WordDocument::AddInlinePicture(const PictureFile& picture)
+{
+    std::string rel = AddImagePart(picture);
+    std::int32_t id = NextDrawingId();
+    std::string name = "Picture " + std::to_string(id);
+    std::string cx = std::to_string(picture.WidthEmu()), cy = std::to_string(picture.HeightEmu());
+    std::string markup = "<wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"" + cx +
+                         "\" cy=\"" + cy + "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"" +
+                         std::to_string(id) + "\" name=\"" + name +
+                         "\" descr=\"\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"" + DrawingMarkup::kA +
+                         "\" noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>" +
+                         DrawingMarkup::WordGraphic(0, name, rel, picture.WidthEmu(), picture.HeightEmu()) +
+                         "</wp:inline>";
+    pugi::xml_node drawing;
+    NewRun(drawing);
+    drawing.append_buffer(markup.data(), markup.size());
+    return PictureShape(PictureShape::Where::WordInline, drawing.first_child());
+}
+
+PictureShape WordDocument::AddFloatingPicture(const PictureFile& picture)
+{
+    std::string rel = AddImagePart(picture);
+    std::int32_t id = NextDrawingId();
+    std::string name = "Picture " + std::to_string(id);
+    // In front of everything placed before it.
+    long long height = 251659264;
+    for (PictureShape s : Shapes())
+        height = std::max(height, s.Frame().attribute("relativeHeight").as_llong() + 1);
+    std::string cx = std::to_string(picture.WidthEmu()), cy = std::to_string(picture.HeightEmu());
+    std::string markup =
+        "<wp:anchor distT=\"0\" distB=\"0\" distL=\"114300\" distR=\"114300\" simplePos=\"0\" relativeHeight=\"" +
+        std::to_string(height) +
+        "\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+        "<wp:positionH relativeFrom=\"column\"><wp:posOffset>0</wp:posOffset></wp:positionH>"
+        "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx=\"" +
+        cx + "\" cy=\"" + cy + "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"" +
+        std::to_string(id) + "\" name=\"" + name + "\" descr=\"\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"" +
+        DrawingMarkup::kA + "\" noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>" +
+        DrawingMarkup::WordGraphic(0, name, rel, picture.WidthEmu(), picture.HeightEmu()) + "</wp:anchor>";
+    pugi::xml_node drawing;
+    NewRun(drawing);
+    drawing.append_buffer(markup.data(), markup.size());
+    return PictureShape(PictureShape::Where::WordAnchor, drawing.first_child());
+}
+
+std::vector<PictureShape> WordDocument::Shapes()
+{
+    std::vector<PictureShape> out;
+    for (pugi::xpath_node x : m_package.Xml(m_main).select_nodes("//*[local-name()='anchor']"))
+        if (XmlPart::LocalName(x.node().parent()) == "drawing")
+            out.emplace_back(PictureShape::Where::WordAnchor, x.node());
+    return out;
+}
+
+std::vector<PictureShape> WordDocument::InlineShapes()
+{
+    std::vector<PictureShape> out;
+    for (pugi::xpath_node x : m_package.Xml(m_main).select_nodes("//*[local-name()='inline']"))
+        if (XmlPart::LocalName(x.node().parent()) == "drawing")
+            out.emplace_back(PictureShape::Where::WordInline, x.node());
+    return out;
+}
+
+pugi::xml_node WordDocument::Settings(bool create)
+{
+    std::string part;
+    for (const Relationship& r : m_package.Rels(m_main))
+        if (r.type == kSettingsRel)
+            part = Relationships::Resolve(m_main, r.target);
+    if (part.empty()) {
+        if (!create)
+            return {};
+        part = m_main.substr(0, m_main.rfind('/') + 1) + "settings.xml";
+        m_package.RelsToChange(m_main).Add(kSettingsRel, part);
+        m_package.Types().SetOverride(part, kSettingsType);
+    }
+    if (!m_package.HasPart(part) && !create)
+        return {};
+    pugi::xml_document& doc = create ? m_package.XmlToChange(part) : const_cast<pugi::xml_document&>(m_package.Xml(part));
+    if (!doc.document_element()) {
+        pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        decl.append_attribute("standalone") = "yes";
+        doc.append_child("w:settings").append_attribute("xmlns:w") = kW;
+    }
+    return doc.document_element();
+}
+
+int WordDocument::ProtectionType()
+{
+    pugi::xml_node settings = Settings(false);
+    pugi::xml_node p = XmlPart::Child(settings, "documentProtection");
+    if (!p)
+        return -1;
+    std::string w = XmlPart::Prefix(settings, kW, "w");
+    if (!IsOn(p.attribute((w + "enforcement").c_str())))
+        return -1;
+    std::string_view edit = p.attribute((w + "edit").c_str()).value();
+    for (int i = 0; i < 4; ++i)
+        if (edit == kEditNames[i])
+            return i;
+    return -1;
+}
+
+bool WordDocument::Protect(int type, const std::u16string& password)
+{
+    if (type < 0 || type > 3 || ProtectionType() != -1)
+        return false;
+    pugi::xml_node settings = Settings(true);
+    std::string w = XmlPart::Prefix(settings, kW, "w");
+    if (pugi::xml_node old = XmlPart::Child(settings, "documentProtection"))
+        settings.remove_child(old);
+    pugi::xml_node p = XmlPart::InsertInOrder(settings, w + "documentProtection", kBeforeProtection);
+    p.append_attribute((w + "edit").c_str()) = kEditNames[type];
+    p.append_attribute((w + "enforcement").c_str()) = "1";
+    if (!password.empty()) {
+        HashedPassword h = PasswordHash::Create(password, PasswordHash::Flavour::Word);
+        p.append_attribute((w + "algorithmName").c_str()) = h.algorithmName.c_str();
+        p.append_attribute((w + "hashValue").c_str()) = h.hashValue.c_str();
+        p.append_attribute((w + "saltValue").c_str()) = h.saltValue.c_str();
+        p.append_attribute((w + "spinCount").c_str()) = h.spinCount;
+    }
+    return true;
+}
+
+bool WordDocument::Unprotect(const std::u16string& password)
+{
+    if (ProtectionType() == -1)
+        return false;
+    pugi::xml_node settings = Settings(true);
+    std::string w = XmlPart::Prefix(settings, kW, "w");
+    pugi::xml_node p = XmlPart::Child(settings, "documentProtection");
+    auto attr = [&](const char* name) { return std::string(p.attribute((w + name).c_str()).value()); };
+    HashedPassword stored;
+    if (!attr("hashValue").empty()) {
+        stored = {attr("algorithmName"), attr("hashValue"), attr("saltValue"),
+                  static_cast<std::uint32_t>(p.attribute((w + "spinCount").c_str()).as_ullong())};
+    } else if (!attr("hash").empty()) {
+        // The form of older writers: the algorithm by number.
+        stored = {PasswordHash::AlgorithmOfSid(p.attribute((w + "cryptAlgorithmSid").c_str()).as_int()), attr("hash"),
+                  attr("salt"), static_cast<std::uint32_t>(p.attribute((w + "cryptSpinCount").c_str()).as_ullong())};
+    }
+    // Protection without a password opens with any.
+    if (!stored.hashValue.empty() && !PasswordHash::Verify(stored, password, PasswordHash::Flavour::Word))
+        return false;
+    settings.remove_child(p);
+    return true;
+}
+
+} // namespace zm::ooxml
