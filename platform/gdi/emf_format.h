@@ -52,7 +52,11 @@ inline constexpr std::size_t kLogFontWSize = 92;
 
 class RecordWriter {
 public:
-    explicit RecordWriter(std::uint32_t type) { U32(type), U32(0); }
+    explicit RecordWriter(std::uint32_t type)
+    {
+        m_bytes.reserve(128);
+        U32(type), U32(0);
+    }
     RecordWriter& U32(std::uint32_t v) { return Raw(&v, 4); }
     RecordWriter& I32(std::int32_t v) { return Raw(&v, 4); }
     RecordWriter& U16(std::uint16_t v) { return Raw(&v, 2); }
@@ -86,8 +90,9 @@ private:
     RecordWriter& Raw(const void* p, std::size_t n)
     {
         // The format is little-endian, as is every machine this builds for.
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        m_bytes.insert(m_bytes.end(), b, b + n);
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + n);
+        std::memcpy(m_bytes.data() + at, p, n);
         return *this;
     }
     std::vector<std::uint8_t> m_bytes;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 
 namespace zm::gdi {
 
@@ -25,8 +26,9 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    // Saturated, so a rectangle from INT_MIN to INT_MAX does not overflow.
+    int Width() const { return Saturate((long long)right - left); }
+    int Height() const { return Saturate((long long)bottom - top); }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     Rect Intersect(const Rect& o) const
@@ -35,6 +37,9 @@ struct Rect {
         return r.IsEmpty() ? Rect{} : r;
     }
     friend bool operator==(const Rect&, const Rect&) = default;
+
+private:
+    static int Saturate(long long v) { return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
 };
 
 } // namespace zm::gdi

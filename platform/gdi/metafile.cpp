@@ -51,7 +51,7 @@ std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std
     Metafile mf;
     mf.m_bounds = r.RectL(8);
     mf.m_frame = r.RectL(24);
-    const std::uint32_t nDesc = r.U32(64), offDesc = r.U32(68);
+    const std::uint32_t nDesc = r.U32(60), offDesc = r.U32(64);
     if (nDesc > 0 && offDesc >= 88 && r.Has(offDesc, std::size_t(nDesc) * 2) && offDesc + std::size_t(nDesc) * 2 <= headerSize) {
         mf.m_description.resize(nDesc);
         for (std::uint32_t i = 0; i < nDesc; ++i)

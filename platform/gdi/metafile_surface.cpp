@@ -111,7 +111,7 @@ public:
         emf::RecordWriter h(emf::kHeader);
         h.RectL(bounds).RectL(frame).U32(emf::kSignature).U32(0x10000);
         const std::size_t totalAt = h.Size();
-        h.U32(0).U32(std::uint32_t(m_records + 2)).U16(std::uint16_t(std::min<std::uint32_t>(m_nextIndex, 0xFFFF))).U16(0);
+        h.U32(0).U32(std::uint32_t(m_records + 1)).U16(std::uint16_t(std::min<std::uint32_t>(m_nextIndex, 0xFFFF))).U16(0);
         h.U32(std::uint32_t(m_description.size())).U32(m_description.empty() ? 0 : std::uint32_t(emf::kHeaderSize));
         h.U32(0);
         const int mmX = int((kRefWidthPx * 254LL + m_dpiX * 5) / (m_dpiX * 10));
@@ -164,7 +164,7 @@ protected:
     void DrawTextRun(Point origin, std::u16string_view text, const std::vector<int>& advances,
                      const Rect* clipRect) override
     {
-        Sync();
+        Sync(true);
         long long width = 0;
         for (size_t i = 0; i < text.size(); ++i)
             width += advances[i];
@@ -196,7 +196,7 @@ protected:
 private:
     // Writes the records that bring the recorded state in line with the surface's state,
     // so selections, saves and restores all come out as plain selections.
-    void Sync()
+    void Sync(bool withFont = false)
     {
         const SurfaceState& st = State();
         if (!m_pen || !(*m_pen == st.pen)) {
@@ -214,7 +214,7 @@ private:
             Release(old);
             m_pen = st.pen;
         }
-        if (!m_font || !(m_font->Logical() == st.font->Logical())) {
+        if (withFont && (!m_font || !(m_font->Logical() == st.font->Logical()))) {
             std::uint32_t old = m_fontIndex;
             m_fontIndex = Allocate();
             const LogFont& lf = st.font->Logical();

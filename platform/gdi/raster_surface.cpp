@@ -130,13 +130,13 @@ public:
         cairo_surface_flush(m_image);
         auto apply = [&](const Rect& part) {
             for (int y = part.top; y < part.bottom; ++y) {
-                const long long sy = (long long)srcOrigin.y + (y - dest.top);
+                const long long sy = (long long)srcOrigin.y + ((long long)y - dest.top);
                 if (sy < 0 || sy >= src.Height())
                     continue;
                 std::uint32_t* row = Pixels(y);
                 const std::uint8_t* srow = src.Row(int(sy));
                 for (int x = part.left; x < part.right; ++x) {
-                    const long long sx = (long long)srcOrigin.x + (x - dest.left);
+                    const long long sx = (long long)srcOrigin.x + ((long long)x - dest.left);
                     if (sx < 0 || sx >= src.Width())
                         continue;
                     const std::uint8_t* p = srow + sx * 3;
