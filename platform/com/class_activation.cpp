@@ -24,8 +24,10 @@ struct LoadedModule {
 };
 
 // The modules this process has loaded, by path; module-wide, as on Windows.
+// Recursive: a module's DllGetClassObject (called under the lock, so that the
+// module cannot be unloaded meanwhile) may itself create objects.
 struct ModuleTable {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::map<std::string, LoadedModule> modules;
 };
 
@@ -51,10 +53,10 @@ ComResult ReadDefault(std::u16string_view subKey, std::u16string& text)
     return key.QueryString(u"", text);
 }
 
+// The caller holds the table's lock.
 ComResult LoadModule(const std::string& path, const std::u16string& className, LoadedModule& out)
 {
     ModuleTable& table = Modules();
-    std::lock_guard lock(table.mutex);
     if (auto it = table.modules.find(path); it != table.modules.end()) {
         out = it->second;
         return ComResult::Ok();
@@ -100,8 +102,10 @@ ComResult GetClassObjectNamed(REFCLSID clsid, std::u16string_view progId, REFIID
                                    clsid.ToU16String() + u"\\InprocServer32 names no module. "
                                    u"Register its module with zmregsvr.");
     }
+    std::lock_guard lock(Modules().mutex);
     LoadedModule module;
     if (ComResult r = LoadModule(zm::text::ToUtf8(modulePath), className, module); r.Failed()) return r;
+    // The class object counts on its module from here on, so it may be used unlocked.
     HRESULT hr = module.getClassObject(clsid, riid, ppv);
     if (FAILED(hr)) {
         *ppv = nullptr;

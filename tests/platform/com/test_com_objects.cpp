@@ -1,4 +1,5 @@
 #include "platform/com/class_factory.h"
+#include "platform/com/com_result.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_point.h"
 
@@ -220,6 +221,25 @@ TEST_F(ComObjects, AggregatedObjectSharesTheOuterIdentity)
     EXPECT_EQ(module.LockCount(), 2);
     outer->Release();
     EXPECT_EQ(module.CanUnloadNow(), S_OK);
+}
+
+TEST(ComErrors, MissingMemberAndResultsCarryNumberAndText)
+{
+    ComError missing = ComError::MissingMember(u"ActionVerbCount", u"CZmStampSmartTag");
+    EXPECT_EQ(missing.Number(), kErrObjectDoesNotSupportMember);
+    EXPECT_NE(missing.Description().find(u"ActionVerbCount"), std::u16string::npos);
+    EXPECT_EQ(missing.Source(), u"CZmStampSmartTag");
+
+    ComResult failed = ComResult::Fail(REGDB_E_CLASSNOTREG, u"class {X} is not registered");
+    try {
+        failed.ThrowIfFailed(u"Activation");
+        FAIL();
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Number(), REGDB_E_CLASSNOTREG);
+        EXPECT_EQ(e.Description(), u"class {X} is not registered");
+        EXPECT_NE(std::string(e.what()).find("0x80040154"), std::string::npos);
+    }
+    EXPECT_NO_THROW(ComResult::Ok().ThrowIfFailed());
 }
 
 } // namespace
