@@ -5,11 +5,16 @@
 
 #include "platform/com/com_error.h"
 
+#include <cmath>
+#include <exception>
+
 namespace {
 
 constexpr char16_t kSource[] = u"CZm_Font";
 constexpr char16_t kTrue[] = u"True";
 constexpr char16_t kFalse[] = u"False";
+constexpr unsigned kFontDialogFlags = zm::ui::cdlCFScreenFonts | zm::ui::cdlCFEffects;
+constexpr double kCurrencyScale = 10000.0;
 
 struct FontValues {
     std::int16_t charset = 0;
@@ -84,6 +89,34 @@ bool CZm_Font::IsEqual(const ComPtr<IFont>& fntFont) const
     return a.size == b.size && a.name == b.name && a.weight == b.weight &&
            a.strikethrough == b.strikethrough && a.underline == b.underline && a.italic == b.italic &&
            a.bold == b.bold;
+}
+
+bool CZm_Font::ShowFontDialog(zm::ui::CommonDialog& objCommonDialog, std::int32_t& nFontColor)
+{
+    objCommonDialog.CancelError(true);
+    try {
+        const FontValues v = Read(*m_fntFont);
+        objCommonDialog.FontName(v.name);
+        objCommonDialog.FontSize(static_cast<double>(v.size.int64) / kCurrencyScale);
+        objCommonDialog.FontBold(v.bold);
+        objCommonDialog.FontItalic(v.italic);
+        objCommonDialog.FontUnderline(v.underline);
+        objCommonDialog.FontStrikethru(v.strikethrough);
+        objCommonDialog.Color(static_cast<std::uint32_t>(nFontColor));
+        objCommonDialog.Flags(kFontDialogFlags);
+        objCommonDialog.ShowFont();
+
+        ThrowIfFailed(m_fntFont->put_Name(objCommonDialog.FontName()), kSource);
+        ThrowIfFailed(m_fntFont->put_Size(CY{std::llround(objCommonDialog.FontSize() * kCurrencyScale)}), kSource);
+        ThrowIfFailed(m_fntFont->put_Bold(objCommonDialog.FontBold()), kSource);
+        ThrowIfFailed(m_fntFont->put_Italic(objCommonDialog.FontItalic()), kSource);
+        ThrowIfFailed(m_fntFont->put_Underline(objCommonDialog.FontUnderline()), kSource);
+        ThrowIfFailed(m_fntFont->put_Strikethrough(objCommonDialog.FontStrikethru()), kSource);
+        nFontColor = static_cast<std::int32_t>(objCommonDialog.Color());
+        return true;
+    } catch (const std::exception&) {
+        return false;   // cancel raises too; the colour stays as it was
+    }
 }
 
 void CZm_Font::Load(const std::u16string& strStream)

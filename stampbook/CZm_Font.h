@@ -7,6 +7,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
 #include "platform/ole/std_font.h"
+#include "platform/ui/common_dialog.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,9 @@ public:
     // Same size, name (letter case counting), weight and switches; the
     // character set does not count. False for none.
     bool IsEqual(const ComPtr<IFont>& fntFont) const;
+    // True with the chosen face, size, switches and colour taken; False when
+    // cancelled or failed. The character set is not touched.
+    bool ShowFontDialog(zm::ui::CommonDialog& objCommonDialog, std::int32_t& nFontColor);
     // Raises the conversion error of the first item the font cannot take;
     // the attributes set before it keep their new values.
     void Load(const std::u16string& strStream);

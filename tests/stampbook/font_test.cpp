@@ -2,6 +2,8 @@
 #include "stampbook/CZm_FontNames.h"
 
 #include "platform/com/com_error.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/scripted_common_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,47 @@ TEST(Font, FontLetCopiesAndTheHeldFontStaysItsOwn)
     EXPECT_EQ(NameOf(*copy.Font()), u"IPAMincho");
     copy.Font(nullptr);
     EXPECT_EQ(NameOf(*copy.Font()), u"IPAMincho");
+}
+
+using zm::system::ScopedPort;
+using zm::ui::CommonDialogPort;
+using zm::ui::FontChoice;
+using zm::ui::ScriptedCommonDialogs;
+
+class FontDialog : public ::testing::Test {
+protected:
+    void SetUp() override { m_font.InitFont(128, u"IPAGothic", Points(10.5), true, false, false, false); }
+
+    std::shared_ptr<ScriptedCommonDialogs> m_dialogs = std::make_shared<ScriptedCommonDialogs>();
+    ScopedPort<CommonDialogPort> m_scoped{m_dialogs};
+    zm::ui::CommonDialog m_dialog;
+    CZm_Font m_font;
+    std::int32_t m_color = 0x0000FF;
+};
+
+TEST_F(FontDialog, StartsWithTheFontAndTakesTheChoiceButNotTheCharSet)
+{
+    m_dialogs->QueueFont(FontChoice{u"IPAMincho", 20, false, true, true, true, 0x00FF0000});
+    EXPECT_TRUE(m_font.ShowFontDialog(m_dialog, m_color));
+
+    ASSERT_EQ(m_dialogs->FontRequests().size(), 1u);
+    const zm::ui::FontRequest request = m_dialogs->FontRequests()[0];
+    EXPECT_EQ(request.initial, (FontChoice{u"IPAGothic", 10.5, true, false, false, false, 0x0000FF}));
+    EXPECT_EQ(request.flags, 257u);
+
+    CZm_Font expected;
+    expected.InitFont(0, u"IPAMincho", Points(20), false, true, true, true);
+    EXPECT_TRUE(m_font.IsEqual(expected.Font()));
+    EXPECT_EQ(CharsetOf(*m_font.Font()), 128);
+    EXPECT_EQ(m_color, 0x00FF0000);
+}
+
+TEST_F(FontDialog, CancelledKeepsTheFontAndTheColour)
+{
+    m_dialogs->QueueFont(std::nullopt);
+    EXPECT_FALSE(m_font.ShowFontDialog(m_dialog, m_color));
+    EXPECT_EQ(m_color, 0x0000FF);
+    EXPECT_EQ(m_font.SaveStream(), u"IPAGothic,10.5,True,False,False,False");
 }
 
 } // namespace

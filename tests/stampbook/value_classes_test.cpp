@@ -1,9 +1,12 @@
 #include "stampbook/CZm_Check.h"
+#include "stampbook/CZm_Color.h"
 #include "stampbook/CZm_CommaStream.h"
 #include "stampbook/CZmStampText.h"
 #include "stampbook/CZmStampType.h"
 
 #include "platform/com/com_error.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/scripted_common_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,46 @@ TEST(CommaStream, ASeparatorBeyondTheSixteenBitRangeOverflows)
     EXPECT_EQ(stream.PickItem().size(), 32766u);
     stream.Stream(std::u16string(32767, u'x') + u",y");
     EXPECT_THROW(stream.PickItem(), ComError);
+}
+
+} // namespace
+
+namespace {
+
+using zm::system::ScopedPort;
+using zm::ui::CommonDialogPort;
+using zm::ui::ScriptedCommonDialogs;
+
+TEST(Color, PartsAreTheLowThreeBytes)
+{
+    CZm_Color color;
+    EXPECT_EQ(color.Color(), 0);
+    color.Color(0x332211);
+    EXPECT_EQ(color.RedValue(), 0x11);
+    EXPECT_EQ(color.GreenValue(), 0x22);
+    EXPECT_EQ(color.BlueValue(), 0x33);
+    color.Color(static_cast<std::int32_t>(0x80FFFEFD));
+    EXPECT_EQ(color.RedValue(), 0xFD);
+    EXPECT_EQ(color.BlueValue(), 0xFF);
+}
+
+TEST(Color, TheDialogStartsWithTheColourAndAChoiceIsStored)
+{
+    auto dialogs = std::make_shared<ScriptedCommonDialogs>();
+    ScopedPort<CommonDialogPort> scoped(dialogs);
+    zm::ui::CommonDialog dialog;
+    CZm_Color color;
+    color.Color(0x0000FF);
+    dialogs->QueueColor(0x00FF8080);
+    EXPECT_TRUE(color.ShowColorDialog(dialog));
+    EXPECT_EQ(color.Color(), 0x00FF8080);
+    ASSERT_EQ(dialogs->ColorRequests().size(), 1u);
+    EXPECT_EQ(dialogs->ColorRequests()[0].color, 0x0000FFu);
+    EXPECT_EQ(dialogs->ColorRequests()[0].flags, 1u);
+
+    dialogs->QueueColor(std::nullopt);
+    EXPECT_FALSE(color.ShowColorDialog(dialog));
+    EXPECT_EQ(color.Color(), 0x00FF8080);
 }
 
 } // namespace
