@@ -16,14 +16,21 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::string ReadWholeFile(const std::u16string& path)
 {
-    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe or device put where a file should be cannot hang the reader.
+    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw FileError(errno, path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
         ::close(fd);
         throw FileError(err, path);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            throw FileError(EISDIR, path);
+        throw FileError(kErrPathFileAccess, u"Path/File access error (not a regular file)", path);
     }
     std::string bytes;
     char buffer[65536];
@@ -74,8 +81,13 @@ std::unique_ptr<TextStream> TextStream::OpenForWriting(const std::u16string& pat
     std::unique_ptr<TextStream> s(new TextStream(IOMode::ForWriting, path));
     std::string native = NativePath(path);
     struct stat st {};
-    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw FileError(EISDIR, path);
+    if (::stat(native.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw FileError(EISDIR, path);
+        // A file marked read-only stays protected, though the folder would allow the rename.
+        if (::access(native.c_str(), W_OK) != 0)
+            throw FileError(errno, path);
+    }
     if (int err = s->m_writer.Open(native))
         throw FileError(err, path);
     return s;

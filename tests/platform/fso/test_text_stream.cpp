@@ -173,13 +173,57 @@ TEST_F(TextStreams, WriteThatFailsMidwayLeavesTheOldFile)
     EXPECT_EQ(Entries(), (std::set<std::string>{"#ZmStamp.DAT"}));   // no temporary file left
 }
 
+// Permissions do not bind root, so as root the check runs in a child that drops to "nobody".
+// Returns the error number the call raised.
+HRESULT ErrorAsUnprivileged(const std::filesystem::path& root, const std::function<void()>& call)
+{
+    auto raised = [&]() -> HRESULT {
+        try {
+            call();
+        } catch (const ComError& e) {
+            return e.Number();
+        }
+        return S_OK;
+    };
+    if (::geteuid() != 0)
+        return raised();
+    constexpr uid_t kNobody = 65534;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        EXPECT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(::chown(root.c_str(), kNobody, kNobody), 0);
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        HRESULT hr = E_FAIL;
+        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+            hr = raised();
+        (void)::write(pipeFds[1], &hr, sizeof hr);
+        ::_exit(0);
+    }
+    HRESULT hr = E_UNEXPECTED;
+    EXPECT_EQ(::read(pipeFds[0], &hr, sizeof hr), static_cast<ssize_t>(sizeof hr));
+    ::waitpid(pid, nullptr, 0);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    return hr;
+}
+
 TEST_F(TextStreams, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     Put("data.txt", "old\r\n");
     std::filesystem::permissions(m_root, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { fs.CreateTextFile(Path("data.txt"), true); }), kErrPermissionDenied);
+    EXPECT_EQ(ErrorAsUnprivileged(m_root, [&] { fs.CreateTextFile(Path("data.txt"), true)->Close(); }),
+              kErrPermissionDenied);
+    EXPECT_EQ(Bytes("data.txt"), "old\r\n");
+}
+
+TEST_F(TextStreams, ReadOnlyFileIsNotReplaced)
+{
+    Put("data.txt", "old\r\n");
+    std::filesystem::permissions(m_root / "data.txt", std::filesystem::perms::owner_read);
+    EXPECT_EQ(ErrorAsUnprivileged(m_root, [&] { fs.CreateTextFile(Path("data.txt"), true)->Close(); }),
+              kErrPermissionDenied);
     EXPECT_EQ(Bytes("data.txt"), "old\r\n");
 }
 

@@ -58,4 +58,16 @@ TEST_F(SysfsTree, MissingTreeCannotBeListed)
     EXPECT_FALSE(SysfsNetworkAdapters((m_root / "absent").string()).List().has_value());
 }
 
+TEST(NetworkAdapters, RealPortReadsTheKernelList)
+{
+    if (!fs::is_directory("/sys/class/net"))
+        GTEST_SKIP() << "no /sys/class/net here";
+    auto adapters = NetworkAdapters::Current()->List();
+    ASSERT_TRUE(adapters.has_value());
+    for (const NetworkAdapter& a : *adapters) {
+        EXPECT_NE(a.Name, u"lo");
+        EXPECT_EQ(a.MACAddress.size(), 17u);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace zm::system;
@@ -31,6 +32,8 @@ TEST(EnvironmentPort, RealReadsTheProcessAndFakeItsOwnTable)
 
 TEST(AccountPort, RealNamesTheUserAndTheComputer)
 {
+    if (::getpwuid(::geteuid()) == nullptr)
+        GTEST_SKIP() << "the user running the tests has no passwd entry";
     auto account = Account::Current();
     auto user = account->UserName();
     auto computer = account->ComputerName();
