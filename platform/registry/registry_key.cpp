@@ -1,5 +1,6 @@
 #include "platform/registry/registry_key.h"
 
+#include "platform/registry/registry_defaults.h"
 #include "platform/registry/registry_node.h"
 #include "platform/registry/registry_path.h"
 #include "platform/registry/registry_store.h"
@@ -14,6 +15,7 @@ namespace {
 // the machine's; for the other roots the one key. Empty when the key does not exist.
 struct Views {
     std::shared_ptr<const RegistryNode> user, machine;   // keep the snapshots alive
+    RegistryNode defaults;
     std::vector<const RegistryNode*> nodes;
 };
 
@@ -33,6 +35,8 @@ ComResult ReadViews(RegRoot root, std::u16string_view subKey, Views& views)
     } else {
         const RegistryNode* hive = root == HKEY_CURRENT_USER ? views.user.get() : views.machine.get();
         if (const RegistryNode* n = hive->Find(parts)) views.nodes.push_back(n);
+        views.defaults = RegistryDefaults::Hive(root);
+        if (const RegistryNode* n = views.defaults.Find(parts)) views.nodes.push_back(n);
     }
     if (views.nodes.empty())
         return ComResult::Fail(REGDB_E_KEYMISSING,

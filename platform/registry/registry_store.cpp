@@ -1,5 +1,6 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/registry/registry_defaults.h"
 #include "platform/registry/registry_file.h"
 #include "platform/text/utf.h"
 
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,17 +136,7 @@ RegistryStore& RegistryStore::Instance()
 std::string RegistryStore::RootFolder()
 {
     if (const char* root = std::getenv(kRootVariable); root && *root) return root;
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
-        }
-        config = std::string(home ? home : "") + "/.config";
-    }
-    return config + "/Zelmarc/registry";
+    return RegistryDefaults::ConfigFolder() + "/Zelmarc/registry";
 }
 
 std::u16string RegistryStore::HiveName(RegRoot hive)

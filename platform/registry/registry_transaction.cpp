@@ -1,5 +1,6 @@
 #include "platform/registry/registry_transaction.h"
 
+#include "platform/registry/registry_defaults.h"
 #include "platform/registry/registry_node.h"
 #include "platform/registry/registry_path.h"
 #include "platform/registry/registry_store.h"
@@ -68,7 +69,9 @@ ComResult RegistryTransaction::Apply(const Op& op, RegistryNode& user, RegistryN
     RegistryNode& hive = RegistryPath::HiveFor(op.root, parts, user, machine, path);
     RegistryNode* node = hive.Find(path);
     if (!node) {
-        if (op.mustExist) return missingKey();
+        // A key the defaults answer for exists as far as its handle is concerned.
+        if (op.mustExist && (op.root == HKEY_CLASSES_ROOT || !RegistryDefaults::Hive(op.root).Find(parts)))
+            return missingKey();
         node = &hive.Make(path);
     }
     if (op.kind == Kind::SetValue) {

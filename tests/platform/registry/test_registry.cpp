@@ -304,6 +304,27 @@ TEST_F(Registry, ConcurrentWritersLoseNoKeys)
         EXPECT_EQ(entry.path().string().find(".tmp."), std::string::npos) << entry.path();
 }
 
+TEST_F(Registry, ShellFoldersAnswerTheConfigurationFolderUntilWritten)
+{
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    std::string keep = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/home/someone/.cfg", 1);
+    const std::u16string shell = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    const std::u16string user = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, shell, u"AppData"), u"/home/someone/.cfg");
+    RegistryKey key;
+    ASSERT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, user, KEY_READ | KEY_WRITE, key));
+    RegValue v;
+    ASSERT_TRUE(key.QueryValue(u"AppData", v));
+    EXPECT_EQ(v, RegValue::ExpandString(u"/home/someone/.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(root.Hive("HKEY_CURRENT_USER")));   // reading writes nothing
+
+    ASSERT_TRUE(key.SetValue(u"AppData", RegValue::ExpandString(u"%USERPROFILE%\\AppData\\Roaming")));
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, user, u"AppData"), u"%USERPROFILE%\\AppData\\Roaming");
+    if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(RegistryRoot, DefaultsToTheUserConfigurationFolder)
 {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
