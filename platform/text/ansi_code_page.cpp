@@ -72,9 +72,9 @@ std::u16string Hex(char16_t c)
     return s;
 }
 
-std::u16string DecodeCp932(std::string_view bytes)
+std::u16string DecodeWith(const char* codeSet, std::string_view bytes)
 {
-    Iconv cd("UTF-16LE", "CP932");
+    Iconv cd("UTF-16LE", codeSet);
     std::u16string out;
     if (!cd.ok())
         return FromUtf8(bytes);
@@ -164,6 +164,21 @@ AnsiCodePage::Encoded AnsiCodePage::Encode(std::u16string_view text) const
     std::size_t outLeft = sizeof buffer;
     iconv(cd.get(), nullptr, nullptr, &outPtr, &outLeft);
     result.bytes.append(buffer, sizeof buffer - outLeft);
+
+    // Some characters convert without an error to bytes that read back as another character
+    // (the yen sign becomes "\", U+301C becomes U+FF5E): that would change a password too.
+    std::u16string back = DecodeWith(m_codeSet.c_str(), result.bytes);
+    if (back != text) {
+        std::size_t at = 0;
+        while (at < back.size() && at < text.size() && back[at] == text[at])
+            ++at;
+        at = std::min(at, text.size() - 1);
+        result.bytes.clear();
+        result.failedAt = at;
+        result.error = u"The character " + Hex(text[at]) + u" at position " + FromUtf8(std::to_string(at + 1)) +
+                       u" would read back as another character in the code page " + FromUtf8(m_codeSet) + u".";
+        return result;
+    }
     result.ok = true;
     return result;
 }
@@ -175,7 +190,7 @@ std::u16string AnsiCodePage::Decode(std::string_view bytes)
             utf8->erase(0, 1);
         return *std::move(utf8);
     }
-    return DecodeCp932(bytes);
+    return DecodeWith("CP932", bytes);
 }
 
 } // namespace zm::text

@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, Unmappable, ::testing::Values(
     // A password holding a character outside CP932 must not come back as "?".
     UnmappableCase{"emoji_in_cp932", "cp932", u"pass\U0001F600word", 4},
     UnmappableCase{"hangul_in_cp932", "CP932", u"名前한", 2},
+    // These convert, but read back as "\\" and U+FF5E: as good as replaced.
+    UnmappableCase{"yen_sign_in_cp932", "cp932", u"Pass¥100", 4},
+    UnmappableCase{"wave_dash_in_cp932", "cp932", u"9時〜17時", 2},
     UnmappableCase{"lone_surrogate_in_utf8", "UTF-8", std::u16string(u"ab") + char16_t(0xD800) + u"c", 2},
     UnmappableCase{"unknown_code_set", "no-such-code-set", u"a", 0}));
 
