@@ -1,0 +1,314 @@
+#include "picture_fixtures.h"
+
+#include "platform/gdi/metafile_surface.h"
+#include "platform/gdi/raster_surface.h"
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <stdexcept>
+
+using zm::gdi::ColorRef;
+using zm::gdi::Rgb;
+
+namespace {
+
+void U16(Bytes& b, unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
+void U32(Bytes& b, std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); }
+
+void InfoHeader(Bytes& b, int w, int h, int bpp, std::uint32_t compression, std::uint32_t colors)
+{
+    U32(b, 40);
+    U32(b, static_cast<std::uint32_t>(w));
+    U32(b, static_cast<std::uint32_t>(h));
+    U16(b, 1);
+    U16(b, static_cast<unsigned>(bpp));
+    U32(b, compression);
+    U32(b, 0);
+    U32(b, 0);
+    U32(b, 0);
+    U32(b, colors);
+    U32(b, 0);
+}
+
+Bytes FileHeader(std::size_t total, std::size_t offset)
+{
+    Bytes b{'B', 'M'};
+    U32(b, static_cast<std::uint32_t>(total));
+    U32(b, 0);
+    U32(b, static_cast<std::uint32_t>(offset));
+    return b;
+}
+
+const ColorRef kPattern[2][4] = {
+    {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 255, 255)},
+    {Rgb(0, 0, 0), Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255)},
+};
+
+int PatternIndex(int x, int y) { return y * 4 + x; }
+
+} // namespace
+
+ColorRef PatternColor(int x, int y) { return kPattern[y][x]; }
+
+Bytes MakeBmp24(bool topDown)
+{
+    Bytes pixels;
+    for (int row = 0; row < 2; ++row) {
+        int y = topDown ? row : 1 - row;
+        for (int x = 0; x < 4; ++x) {
+            ColorRef c = PatternColor(x, y);
+            pixels.push_back(zm::gdi::BlueOf(c));
+            pixels.push_back(zm::gdi::GreenOf(c));
+            pixels.push_back(zm::gdi::RedOf(c));
+        }
+    }
+    Bytes b = FileHeader(54 + pixels.size(), 54);
+    InfoHeader(b, 4, topDown ? -2 : 2, 24, 0, 0);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+Bytes MakeBmp8()
+{
+    Bytes table;
+    for (int i = 0; i < 8; ++i) {
+        ColorRef c = PatternColor(i % 4, i / 4);
+        table.insert(table.end(), {zm::gdi::BlueOf(c), zm::gdi::GreenOf(c), zm::gdi::RedOf(c), 0});
+    }
+    Bytes pixels;
+    for (int y : {1, 0})
+        for (int x = 0; x < 4; ++x)
+            pixels.push_back(static_cast<std::uint8_t>(PatternIndex(x, y)));
+    Bytes b = FileHeader(54 + table.size() + pixels.size(), 54 + table.size());
+    InfoHeader(b, 4, 2, 8, 0, 8);
+    b.insert(b.end(), table.begin(), table.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+Bytes MakeBmpRle8()
+{
+    Bytes table;
+    for (int i = 0; i < 8; ++i) {
+        ColorRef c = PatternColor(i % 4, i / 4);
+        table.insert(table.end(), {zm::gdi::BlueOf(c), zm::gdi::GreenOf(c), zm::gdi::RedOf(c), 0});
+    }
+    // Bottom row as an absolute run, top row as encoded runs of one pixel each.
+    Bytes pixels = {0, 4, 4, 5, 6, 7, 0, 0, 1, 0, 1, 1, 1, 2, 1, 3, 0, 0, 0, 1};
+    Bytes b = FileHeader(54 + table.size() + pixels.size(), 54 + table.size());
+    InfoHeader(b, 4, 2, 8, 1, 8);
+    b.insert(b.end(), table.begin(), table.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+Bytes MakeBmp(int width, int height, int bpp)
+{
+    std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
+    std::size_t size = std::min<std::size_t>(stride * static_cast<std::size_t>(height < 0 ? -height : height), 1 << 16);
+    Bytes b = FileHeader(54 + size, 54);
+    InfoHeader(b, width, height, bpp, 0, 0);
+    b.resize(b.size() + size, 0);
+    return b;
+}
+
+namespace {
+
+Bytes EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error("png size");
+    Bytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error("png write");
+    out.resize(size);
+    return out;
+}
+
+} // namespace
+
+Bytes MakePng(bool withTransparentPixel)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            ColorRef c = PatternColor(x, y);
+            bool clear = withTransparentPixel && x == 2 && y == 1;
+            rgba.insert(rgba.end(), {zm::gdi::RedOf(c), zm::gdi::GreenOf(c), zm::gdi::BlueOf(c),
+                                     static_cast<std::uint8_t>(clear ? 0 : 255)});
+        }
+    return EncodePng(4, 2, rgba);
+}
+
+Bytes MakePng(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rgba[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(seed >> 24);
+    }
+    return EncodePng(width, height, rgba);
+}
+
+Bytes MakeJpeg()
+{
+    const int w = 64, h = 16;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = w;
+    info.image_height = h;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(w * 3);
+    for (int x = 0; x < w; ++x) {
+        ColorRef c = PatternColor(x / 16, 0);
+        row[3 * x] = zm::gdi::RedOf(c);
+        row[3 * x + 1] = zm::gdi::GreenOf(c);
+        row[3 * x + 2] = zm::gdi::BlueOf(c);
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+namespace {
+
+int WriteToVector(GifFileType* gif, const GifByteType* data, int count)
+{
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + count);
+    return count;
+}
+
+} // namespace
+
+Bytes MakeGif()
+{
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
+    GifColorType colors[8];
+    for (int i = 0; i < 8; ++i) {
+        ColorRef c = PatternColor(i % 4, i / 4);
+        colors[i] = GifColorType{zm::gdi::RedOf(c), zm::gdi::GreenOf(c), zm::gdi::BlueOf(c)};
+    }
+    ColorMapObject* map = GifMakeMapObject(8, colors);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 4, 2, 8, 0, map);
+    // Graphics control: transparent colour index 1 (the green of pixel (1, 0)).
+    GifByteType gcb[4] = {0x01, 0, 0, 1};
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gcb);
+    EGifPutImageDesc(gif, 0, 0, 4, 2, false, nullptr);
+    for (int y = 0; y < 2; ++y) {
+        GifPixelType line[4];
+        for (int x = 0; x < 4; ++x)
+            line[x] = static_cast<GifPixelType>(PatternIndex(x, y));
+        EGifPutLine(gif, line, 4);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+namespace {
+
+// A 16-colour icon image of size s: colour index 1 (red) everywhere; with halfClear the left
+// half is transparent by the AND mask.
+Bytes IconImage(int s, bool halfClear, int colourIndex)
+{
+    Bytes b;
+    InfoHeader(b, s, 2 * s, 4, 0, 16);
+    for (int i = 0; i < 16; ++i) {
+        ColorRef c = i == 1 ? Rgb(255, 0, 0) : i == 2 ? Rgb(0, 0, 255) : Rgb(0, 0, 0);
+        b.insert(b.end(), {zm::gdi::BlueOf(c), zm::gdi::GreenOf(c), zm::gdi::RedOf(c), 0});
+    }
+    std::size_t stride = ((static_cast<std::size_t>(s) * 4 + 31) / 32) * 4;
+    for (int y = 0; y < s; ++y)
+        for (std::size_t i = 0; i < stride; ++i)
+            b.push_back(i < static_cast<std::size_t>(s) / 2 ? static_cast<std::uint8_t>(colourIndex * 0x11) : 0);
+    std::size_t maskStride = ((static_cast<std::size_t>(s) + 31) / 32) * 4;
+    for (int y = 0; y < s; ++y)
+        for (std::size_t i = 0; i < maskStride; ++i) {
+            std::uint8_t bits = 0;
+            for (int k = 0; k < 8; ++k) {
+                int x = static_cast<int>(i) * 8 + k;
+                if (halfClear && x < s / 2)
+                    bits |= static_cast<std::uint8_t>(0x80 >> k);
+            }
+            b.push_back(bits);
+        }
+    return b;
+}
+
+} // namespace
+
+Bytes MakeIco()
+{
+    Bytes small = IconImage(16, false, 2);
+    Bytes large = IconImage(32, true, 1);
+    Bytes b;
+    U16(b, 0);
+    U16(b, 1);
+    U16(b, 2);
+    std::size_t offset = 6 + 2 * 16;
+    for (const auto& [img, s] : {std::pair<const Bytes&, int>{small, 16}, std::pair<const Bytes&, int>{large, 32}}) {
+        b.push_back(static_cast<std::uint8_t>(s));
+        b.push_back(static_cast<std::uint8_t>(s));
+        b.push_back(16);
+        b.push_back(0);
+        U16(b, 1);
+        U16(b, 4);
+        U32(b, static_cast<std::uint32_t>(img.size()));
+        U32(b, static_cast<std::uint32_t>(offset));
+        offset += img.size();
+    }
+    b.insert(b.end(), small.begin(), small.end());
+    b.insert(b.end(), large.begin(), large.end());
+    return b;
+}
+
+Bytes MakeEmf()
+{
+    zm::gdi::Rect frame{0, 0, 1000, 500};
+    auto surface = zm::gdi::CreateMetafileSurface(u"", nullptr, &frame, u"");
+    surface->FillRect(zm::gdi::Rect{0, 0, 38, 19}, Rgb(0, 0, 255));
+    std::optional<zm::gdi::Metafile> mf = surface->Close();
+    if (!mf)
+        throw std::runtime_error("emf");
+    return mf->Bytes();
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}

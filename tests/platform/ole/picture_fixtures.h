@@ -1,0 +1,30 @@
+// Tiny pictures of every format StdPicture loads, made in memory for the tests: each shows the
+// same 4 × 2 pattern (top row red, green, blue, white; bottom row black, yellow, cyan, magenta)
+// unless said otherwise.
+#pragma once
+
+#include "platform/gdi/color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The pattern's colour at (x, y), y from the top.
+zm::gdi::ColorRef PatternColor(int x, int y);
+constexpr int kPatternWidth = 4;
+constexpr int kPatternHeight = 2;
+
+Bytes MakeBmp24(bool topDown = false);
+Bytes MakeBmp8();           // with a colour table
+Bytes MakeBmpRle8();
+Bytes MakeBmp(int width, int height, int bpp);   // header only plus zero pixels: size tests
+Bytes MakePng(bool withTransparentPixel = false);
+Bytes MakePng(int width, int height);            // a noisy picture for the benchmark
+Bytes MakeJpeg();           // solid 16 × 16 blocks of the pattern's top row colours (lossy)
+Bytes MakeGif();            // pixel (1, 0) transparent
+Bytes MakeIco();            // 16-colour 32 × 32 and 16 × 16 images; the 32 × 32 one has a transparent left half
+Bytes MakeEmf();            // a filled rectangle, frame 1000 × 500 HIMETRIC
+
+void WriteFile(const std::string& path, const Bytes& bytes);
