@@ -282,11 +282,16 @@ bool WordDocument::Protect(int type, const std::u16string& password)
     p.append_attribute((w + "edit").c_str()) = kEditNames[type];
     p.append_attribute((w + "enforcement").c_str()) = "1";
     if (!password.empty()) {
+        // The attribute set the word processor itself writes (algorithm by number, 14 = SHA-512);
+        // other suites keep it when they save the document again.
         HashedPassword h = PasswordHash::Create(password, PasswordHash::Flavour::Word);
-        p.append_attribute((w + "algorithmName").c_str()) = h.algorithmName.c_str();
-        p.append_attribute((w + "hashValue").c_str()) = h.hashValue.c_str();
-        p.append_attribute((w + "saltValue").c_str()) = h.saltValue.c_str();
-        p.append_attribute((w + "spinCount").c_str()) = h.spinCount;
+        p.append_attribute((w + "cryptProviderType").c_str()) = "rsaAES";
+        p.append_attribute((w + "cryptAlgorithmClass").c_str()) = "hash";
+        p.append_attribute((w + "cryptAlgorithmType").c_str()) = "typeAny";
+        p.append_attribute((w + "cryptAlgorithmSid").c_str()) = "14";
+        p.append_attribute((w + "cryptSpinCount").c_str()) = h.spinCount;
+        p.append_attribute((w + "hash").c_str()) = h.hashValue.c_str();
+        p.append_attribute((w + "salt").c_str()) = h.saltValue.c_str();
     }
     return true;
 }
@@ -300,11 +305,11 @@ bool WordDocument::Unprotect(const std::u16string& password)
     pugi::xml_node p = XmlPart::Child(settings, "documentProtection");
     auto attr = [&](const char* name) { return std::string(p.attribute((w + name).c_str()).value()); };
     HashedPassword stored;
+    // Two attribute sets name the same hash: the algorithm by name, or by number.
     if (!attr("hashValue").empty()) {
         stored = {attr("algorithmName"), attr("hashValue"), attr("saltValue"),
                   static_cast<std::uint32_t>(p.attribute((w + "spinCount").c_str()).as_ullong())};
     } else if (!attr("hash").empty()) {
-        // The form of older writers: the algorithm by number.
         stored = {PasswordHash::AlgorithmOfSid(p.attribute((w + "cryptAlgorithmSid").c_str()).as_int()), attr("hash"),
                   attr("salt"), static_cast<std::uint32_t>(p.attribute((w + "cryptSpinCount").c_str()).as_ullong())};
     }

@@ -1,6 +1,7 @@
 #include "host/ooxml/custom_properties.h"
 #include "host/ooxml/excel_workbook.h"
 #include "host/ooxml/package_error.h"
+#include "host/ooxml/password_hash.h"
 #include "host/ooxml/powerpoint_presentation.h"
 #include "host/ooxml/word_document.h"
 #include "tests/host/ooxml/temp_folder.h"
@@ -179,14 +180,31 @@ TEST(WordDocument, ProtectionForCommentsWithAVerifiedPassword)
     pugi::xml_node p = pkg.Xml("word/settings.xml").select_node("//w:documentProtection").node();
     EXPECT_STREQ(p.attribute("w:edit").value(), "comments");
     EXPECT_STREQ(p.attribute("w:enforcement").value(), "1");
-    EXPECT_STREQ(p.attribute("w:algorithmName").value(), "SHA-512");
-    EXPECT_STREQ(p.attribute("w:spinCount").value(), "100000");
+    EXPECT_STREQ(p.attribute("w:cryptAlgorithmSid").value(), "14");   // SHA-512
+    EXPECT_STREQ(p.attribute("w:cryptSpinCount").value(), "100000");
+    EXPECT_EQ(PasswordHash::FromBase64(p.attribute("w:salt").value()).size(), 16u);
     // The schema puts it after the zoom and before the tab stops.
     EXPECT_STREQ(p.previous_sibling().name(), "w:zoom");
     EXPECT_FALSE(doc.Unprotect(u"stamp.pw"));
     EXPECT_EQ(doc.ProtectionType(), 1);
     EXPECT_TRUE(doc.Unprotect(u"Stamp.pw"));
     EXPECT_EQ(doc.ProtectionType(), -1);
+}
+
+TEST(WordDocument, ProtectionByAlgorithmNameOpensToo)
+{
+    TempFolder tmp;
+    OpcPackage pkg(tmp.Copy("memo.docx"));
+    WordDocument doc(pkg);
+    pugi::xml_node settings = pkg.XmlToChange("word/settings.xml").document_element();
+    pugi::xml_node p = settings.append_child("w:documentProtection");
+    for (auto [n, v] : {std::pair{"w:edit", "comments"}, {"w:enforcement", "1"}, {"w:algorithmName", "SHA-512"},
+                        {"w:hashValue", "zSViQTZZkgb6lsOMrmMptQGwJQFzgT20w2v9BTDj/fEq0fzZU/xgF9/oXKRxzRAF1Ce9k7x77MgJpsvdFf0eCA=="},
+                        {"w:saltValue", "AAECAwQFBgcICQoLDA0ODw=="}, {"w:spinCount", "100000"}})
+        p.append_attribute(n) = v;
+    EXPECT_EQ(doc.ProtectionType(), 1);
+    EXPECT_FALSE(doc.Unprotect(u"Examples"));
+    EXPECT_TRUE(doc.Unprotect(u"Example"));
 }
 
 TEST(WordDocument, LegacyProtectionOfOlderWritersOpens)

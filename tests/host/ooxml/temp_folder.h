@@ -17,7 +17,13 @@ public:
         m_path = std::filesystem::temp_directory_path() / ("perlinde-ooxml-" + std::to_string(rd()));
         std::filesystem::create_directories(m_path);
     }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
+    ~TempFolder()
+    {
+        if (!m_keep)
+            std::filesystem::remove_all(m_path);
+    }
+    // Leaves the folder behind, to look at what a test wrote.
+    void Keep() { m_keep = true; }
 
     const std::filesystem::path& Path() const { return m_path; }
     std::filesystem::path Copy(const std::string& fixture, const std::string& as = {}) const
@@ -36,6 +42,7 @@ public:
 
 private:
     std::filesystem::path m_path;
+    bool m_keep = false;
 };
 
 } // namespace zm::ooxml::test

@@ -1,0 +1,150 @@
+// Stamped files as an office suite sees them: converted headless to flat ODF and PDF.
+#include "host/ooxml/custom_properties.h"
+#include "host/ooxml/excel_workbook.h"
+#include "host/ooxml/powerpoint_presentation.h"
+#include "host/ooxml/word_document.h"
+#include "tests/host/ooxml/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zm::ooxml;
+using zm::ooxml::test::TempFolder;
+
+namespace {
+
+const char* Office()
+{
+    for (const char* p : {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"})
+        if (::access(p, X_OK) == 0)
+            return p;
+    return nullptr;
+}
+
+// Runs the office suite on an argument vector (never a shell); answers its exit status.
+int Convert(const std::filesystem::path& file, const std::string& to, const std::filesystem::path& outDir,
+            const std::filesystem::path& profile)
+{
+    std::string env = "-env:UserInstallation=file://" + profile.string();
+    std::vector<std::string> args{Office(), env, "--headless", "--norestore", "--convert-to", to,
+                                  "--outdir", outDir.string(), file.string()};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::filesystem::path Data(const char* name)
+{
+    return std::filesystem::path(ZM_OFFICE_DATA) / name;
+}
+
+struct Stamped {
+    const char* label;
+    const char* fixture;
+    const char* flat;       // flat ODF filter extension
+    void (*stamp)(OpcPackage&);
+    const char* protection; // what the flat file shows of the protection, "" for none
+};
+
+void StampWord(OpcPackage& pkg)
+{
+    WordDocument doc(pkg);
+    PictureShape s = doc.AddFloatingPicture(PictureFile(Data("seal-96.png")));
+    s.SetAlternativeText(u"Perlinde.dom.yamada.承認");
+    s.SetBehindText(true);
+    doc.Protect(1, u"Stamp.pw");
+}
+
+void StampExcel(OpcPackage& pkg)
+{
+    ExcelWorkbook wb(pkg);
+    SheetGeometry g = wb.Geometry(0, wb.MergeArea(0, wb.ActiveCell(0)));
+    PictureShape s = wb.AddPicture(0, PictureFile(Data("seal-96.png")), g.left, g.top);
+    s.SetAlternativeText(u"Perlinde.dom.yamada.承認");
+    wb.Protect(0, u"Quiet.Morning7");
+}
+
+void StampSlides(OpcPackage& pkg)
+{
+    PowerPointPresentation pres(pkg);
+    PictureShape s = pres.AddPicture(1, PictureFile(Data("seal-96.png")), 0, 0);
+    s.SetAlternativeText(u"Perlinde.dom.yamada.承認");
+}
+
+class Interop : public ::testing::TestWithParam<Stamped> {};
+
+TEST_P(Interop, TheOfficeSuiteSeesPictureDescriptionPropertiesAndProtection)
+{
+    if (!Office())
+        GTEST_SKIP() << "no office suite installed";
+    TempFolder tmp;
+    if (std::getenv("ZM_KEEP")) tmp.Keep();
+    auto path = tmp.Copy(GetParam().fixture, std::string("stamped") + std::filesystem::path(GetParam().fixture).extension().string());
+    {
+        OpcPackage pkg(path);
+        GetParam().stamp(pkg);
+        CustomProperties props(pkg);
+        props.Set(u"@_SPP", PropertyValue::OfString(u"coded"));
+        props.Set(u"@#SCX", PropertyValue::OfString(u"1"));
+        props.Set(u"@_RLD", PropertyValue::OfDate(46374.5));
+        pkg.Save();
+    }
+    auto out = tmp.Path() / "out";
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(Convert(path, GetParam().flat, out, tmp.Path() / "profile"), 0);
+    ASSERT_EQ(Convert(path, "pdf", out, tmp.Path() / "profile"), 0);
+
+    std::string flat = TempFolder::Bytes(out / (std::string("stamped.") + GetParam().flat));
+    ASSERT_FALSE(flat.empty());
+    EXPECT_NE(flat.find("<svg:desc>Perlinde.dom.yamada.承認</svg:desc>"), std::string::npos);
+    EXPECT_NE(flat.find("<office:binary-data>"), std::string::npos);   // the picture itself
+    EXPECT_NE(flat.find("meta:name=\"@_SPP\">coded<"), std::string::npos);
+    EXPECT_NE(flat.find("meta:name=\"@#SCX\">1<"), std::string::npos);
+    EXPECT_NE(flat.find("meta:name=\"@_RLD\" meta:value-type=\"date\""), std::string::npos);
+    if (*GetParam().protection) {
+        EXPECT_NE(flat.find(GetParam().protection), std::string::npos);
+    }
+    if (std::string(GetParam().label) == "word") {
+        // The suite shows no comments-only protection, but keeps it, password hash included.
+        auto again = tmp.Path() / "again";
+        std::filesystem::create_directories(again);
+        ASSERT_EQ(Convert(path, "docx:MS Word 2007 XML", again, tmp.Path() / "profile"), 0);
+        OpcPackage mine(path), theirs(again / "stamped.docx");
+        auto p = mine.Xml("word/settings.xml").select_node("//w:documentProtection").node();
+        auto q = theirs.Xml("word/settings.xml").select_node("//w:documentProtection").node();
+        EXPECT_STREQ(q.attribute("w:edit").value(), "comments");
+        EXPECT_STREQ(q.attribute("w:enforcement").value(), "1");
+        EXPECT_STREQ(q.attribute("w:hash").value(), p.attribute("w:hash").value());
+        EXPECT_STREQ(q.attribute("w:salt").value(), p.attribute("w:salt").value());
+        EXPECT_EQ(WordDocument(theirs).ProtectionType(), 1);
+        EXPECT_TRUE(WordDocument(theirs).Unprotect(u"Stamp.pw"));
+    }
+    std::string pdf = TempFolder::Bytes(out / "stamped.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Subtype/Image"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Interop,
+    ::testing::Values(Stamped{"word", "memo.docx", "fodt", StampWord, ""},
+                      Stamped{"excel", "expense.xlsx", "fods", StampExcel, "table:protected=\"true\""},
+                      Stamped{"powerpoint", "slides.pptx", "fodp", StampSlides, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace
