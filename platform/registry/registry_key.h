@@ -6,7 +6,8 @@
 //   E_ACCESSDENIED       a write through a key opened without write access
 //   REGDB_E_READREGDB    a hive file that cannot be read or parsed (it is never overwritten)
 //   REGDB_E_WRITEREGDB   a hive file that cannot be written
-//   E_INVALIDARG         an empty part or a control character in a key path
+//   E_INVALIDARG         an empty part, a control character or a broken surrogate in a name
+// HKEY_CURRENT_USER also answers the defaults of RegistryDefaults (the shell folders).
 #pragma once
 
 #include "platform/com/com_result.h"

@@ -12,9 +12,7 @@ ComResult RegistryPath::Split(RegRoot root, std::u16string_view subKey, std::vec
     for (;;) {
         std::size_t end = subKey.find(u'\\', start);
         std::u16string_view part = subKey.substr(start, end == std::u16string_view::npos ? end : end - start);
-        bool bad = part.empty();
-        for (char16_t c : part) bad = bad || c < 0x20 || c == 0x7F;
-        if (bad)
+        if (part.empty() || !IsStorableName(part))
             return ComResult::Fail(E_INVALIDARG, u"The registry key name " + Display(root, subKey) +
                                                      u" has an empty part or a control character.");
         parts.emplace_back(part);
@@ -22,6 +20,21 @@ ComResult RegistryPath::Split(RegRoot root, std::u16string_view subKey, std::vec
         start = end + 1;
     }
     return ComResult::Ok();
+}
+
+bool RegistryPath::IsStorableName(std::u16string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char16_t c = name[i];
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::u16string RegistryPath::Display(RegRoot root, std::u16string_view subKey)

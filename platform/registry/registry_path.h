@@ -15,6 +15,9 @@ class RegistryPath {
 public:
     // Splits "A\\B" (a trailing "\" allowed); E_INVALIDARG for empty parts or control characters.
     static ComResult Split(RegRoot root, std::u16string_view subKey, std::vector<std::u16string>& parts);
+    // A key or value name the hive file holds exactly: no control characters, no
+    // lone surrogates.
+    static bool IsStorableName(std::u16string_view name);
     // "HKEY_CLASSES_ROOT\A\B".
     static std::u16string Display(RegRoot root, std::u16string_view subKey);
     // The path of a key of HKEY_CLASSES_ROOT inside either hive: Software\Classes\...

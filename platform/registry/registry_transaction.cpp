@@ -75,6 +75,9 @@ ComResult RegistryTransaction::Apply(const Op& op, RegistryNode& user, RegistryN
         node = &hive.Make(path);
     }
     if (op.kind == Kind::SetValue) {
+        if (!RegistryPath::IsStorableName(op.name))
+            return ComResult::Fail(E_INVALIDARG, u"The registry value name \"" + op.name + u"\" of the key " + display +
+                                                     u" has a control character or a broken surrogate.");
         RegValue v = op.value;
         if (v.type == REG_DWORD) { v.text.clear(); v.bytes.clear(); }
         else if (v.IsString()) { v.dword = 0; v.bytes.clear(); }

@@ -112,6 +112,11 @@ TEST_F(Registry, KeysAreFoundWithoutRegardToCaseAndEnumerateInOrder)
     EXPECT_NE(r.description.find(u"HKEY_CURRENT_USER\\Software\\Nobody"), std::u16string::npos);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, u"Software\\\\X", KEY_READ, missing).hr, E_INVALIDARG);
+    // Names the hive file could not hold exactly are refused, not altered.
+    EXPECT_EQ(key.SetString(u"tab\there", u"x").hr, E_INVALIDARG);
+    EXPECT_EQ(key.SetString(std::u16string(1, char16_t(0xDC00)), u"x").hr, E_INVALIDARG);
+    EXPECT_EQ(RegistryKey::Create(HKEY_CURRENT_USER, std::u16string(u"Software\\") + char16_t(0xD800), KEY_WRITE, missing).hr,
+              E_INVALIDARG);
 }
 
 TEST_F(Registry, DeletionOfValuesAndTrees)
