@@ -1,5 +1,6 @@
 #include "stampbook/CZmStampLog.h"
 
+#include "stampbook/CZmStampError.h"
 #include "stampbook/modZmStamp.h"
 
 #include "platform/com/com_error.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+constexpr char16_t kLocation[] = u"CZmStampLog.Append";
 constexpr char16_t kTimePattern[] = u"yyyy.mm.dd hh:nn:ss";
 constexpr char16_t kFieldSeparator[] = u", ";
 constexpr char16_t kFailureMessage[] =
@@ -23,7 +25,7 @@ std::u16string Now()
     std::u16string text;
     ThrowIfFailed(VarFormatDate(zm::system::Clock::Current()->NowDate(), kTimePattern, VARFORMAT_FIRST_DAY_SUNDAY,
                                 VARFORMAT_FIRST_WEEK_CONTAINS_JANUARY_FIRST, text),
-                  u"CZmStampLog.Append");
+                  kLocation);
     return text;
 }
 
@@ -56,18 +58,28 @@ CZmStampLog::~CZmStampLog() = default;
 
 void CZmStampLog::Append(IZmStampContext& objZmStamp)
 {
+    std::unique_ptr<zm::fso::TextStream> stream;
+    std::u16string line;
     try {
-        const std::u16string line = LogLine(objZmStamp);
+        line = LogLine(objZmStamp);
         const std::u16string path = objZmStamp.StampLogFilePath();
         if (!m_objFileSystem)
             m_objFileSystem = std::make_unique<CZm_FileSystem>();
+        stream = m_objFileSystem->FS().OpenTextFile(path, zm::fso::IOMode::ForAppending, true);
+    } catch (const std::exception&) {
+        zm::ui::MsgBox(kFailureMessage, zm::ui::vbOKOnly | zm::ui::vbCritical, kZmStampTitle);
+        return;
+    }
+    try {
         // The stream puts the line out in one write on a file opened for
         // appending, so stamps placed at once by several hosts each keep
         // their whole line.
-        auto stream = m_objFileSystem->FS().OpenTextFile(path, zm::fso::IOMode::ForAppending, true);
         stream->WriteLine(line);
         stream->Close();
-    } catch (const std::exception&) {
-        zm::ui::MsgBox(kFailureMessage, zm::ui::vbOKOnly | zm::ui::vbCritical, kZmStampTitle);
+    } catch (const ComError& e) {
+        // The folder is there: the message about it would mislead. This one
+        // names the file and what could not be written (a character the
+        // file's code page lacks, a full disk).
+        CZmStampError().ExceptionalMessage(e, kLocation);
     }
 }

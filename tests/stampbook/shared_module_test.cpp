@@ -1,3 +1,4 @@
+#include "stampbook/CZm_FileSystem.h"
 #include "stampbook/modZmStamp.h"
 
 #include "platform/com/com_error.h"
@@ -15,8 +16,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,17 +49,27 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "registry");
-        const char* previous = std::getenv("PERLINDE_REGISTRY_ROOT");
-        m_previousRoot = previous ? std::optional<std::string>(previous) : std::nullopt;
-        ::setenv("PERLINDE_REGISTRY_ROOT", (m_root / "registry").c_str(), 1);
+        fs::create_directories(m_root / "xdg");
+        // The registry's own default for AppData is the configuration folder.
+        SetVariable("PERLINDE_REGISTRY_ROOT", m_root / "registry");
+        SetVariable("XDG_CONFIG_HOME", m_root / "xdg");
     }
     void TearDown() override
     {
-        if (m_previousRoot)
-            ::setenv("PERLINDE_REGISTRY_ROOT", m_previousRoot->c_str(), 1);
-        else
-            ::unsetenv("PERLINDE_REGISTRY_ROOT");
+        for (const auto& [name, value] : m_previous) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         fs::remove_all(m_root);
+    }
+
+    void SetVariable(const std::string& name, const fs::path& value)
+    {
+        const char* previous = std::getenv(name.c_str());
+        m_previous.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
     }
 
     static void SetAppData(const char16_t* folderKey, const RegValue& value)
@@ -67,7 +80,7 @@ protected:
     }
 
     fs::path m_root;
-    std::optional<std::string> m_previousRoot;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_previous;
     std::shared_ptr<FakeEnvironment> m_environment = std::make_shared<FakeEnvironment>();
     ScopedPort<Environment> m_scopedEnvironment{m_environment};
 };
@@ -112,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Registry, DataFolderChoice, ::testing::Values(
                u"INVISIBLE_SKIP_BUILD COMPAT_APPDATA", u"/legacy"},
     FolderCase{"flag words are case sensitive", u"/legacy", u"%USERPROFILE%\\conf", u"compat_appdata",
                u"/home\\conf"},
-    FolderCase{"compat flag without shell folders", std::nullopt, u"%USERPROFILE%\\conf", u"COMPAT_APPDATA",
-               std::nullopt},
-    FolderCase{"no value at all", std::nullopt, std::nullopt, u"", std::nullopt},
+    FolderCase{"compat flag with the default shell folders", std::nullopt, u"%USERPROFILE%\\conf",
+               u"COMPAT_APPDATA", u"/xdg"},
+    FolderCase{"default user shell folders", std::nullopt, std::nullopt, u"", u"/xdg"},
+    FolderCase{"empty value", std::nullopt, u"", u"", std::nullopt},
     FolderCase{"reference in other letter case stays", std::nullopt, u"%userprofile%\\conf", u"", std::nullopt},
     FolderCase{"missing folder", std::nullopt, u"%USERPROFILE%\\gone", u"", std::nullopt}),
     [](const auto& info) {
@@ -135,6 +149,22 @@ TEST_F(DataFolder, AMissingApplicationDataFolderCreatesNothing)
     SetAppData(kUserShellFolders, RegValue::String(U16(m_root / "gone")));
     EXPECT_EQ(pub_GetUserDataFolder(), TestProgramFolder());
     EXPECT_FALSE(fs::exists(m_root / "gone"));
+}
+
+TEST_F(DataFolder, IsThereFileIsTrueForARegularFileOnly)
+{
+    fs::create_directories(m_root / "folder");
+    { std::ofstream(m_root / "印影.bmp") << "BM"; }
+    fs::create_symlink(m_root / "印影.bmp", m_root / "link.bmp");
+    CZm_FileSystem fileSystem;
+    EXPECT_TRUE(fileSystem.IsThereFile(U16(m_root / "印影.bmp")));
+    EXPECT_TRUE(fileSystem.IsThereFile(U16(m_root) + u"\\印影.bmp"));
+    EXPECT_TRUE(fileSystem.IsThereFile(U16(m_root / "link.bmp")));
+    EXPECT_FALSE(fileSystem.IsThereFile(U16(m_root / "folder")));
+    EXPECT_FALSE(fileSystem.IsThereFile(U16(m_root / "missing.bmp")));
+    EXPECT_FALSE(fileSystem.IsThereFile(U16(m_root / "missing" / "a.bmp")));
+    EXPECT_FALSE(fileSystem.IsThereFile(u""));
+    EXPECT_FALSE(fileSystem.IsThereFile(std::u16string(u"a\0b", 3)));
 }
 
 TEST(Names, AreTheAccountsOrAQuestionMark)

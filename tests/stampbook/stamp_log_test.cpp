@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,6 +150,25 @@ TEST_F(StampLogFolder, AFailingFieldShowsTheMessageAndWritesNothing)
     CZmStampLog().Append(m_stamp);
     ExpectFailureBox(*m_boxes);
     EXPECT_FALSE(std::filesystem::exists(LogFile()));
+}
+
+TEST_F(StampLogFolder, ACharacterTheCodePageLacksIsReportedNotReplaced)
+{
+    const char* previous = std::getenv("PERLINDE_FILE_CODEPAGE");
+    const std::optional<std::string> kept = previous ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("PERLINDE_FILE_CODEPAGE", "cp932", 1);
+    m_stamp.name = u"김민준";   // Hangul: not in CP932
+    CZmStampLog().Append(m_stamp);
+    if (kept)
+        ::setenv("PERLINDE_FILE_CODEPAGE", kept->c_str(), 1);
+    else
+        ::unsetenv("PERLINDE_FILE_CODEPAGE");
+
+    const auto shown = m_boxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.find(u"Perlindeにおいて"), 0u);
+    EXPECT_NE(shown[0].text.find(u"CZmStampLog.Append"), std::u16string::npos);
+    EXPECT_EQ(ReadFile(LogFile()), "");
 }
 
 TEST_F(StampLogFolder, ManyProcessesAppendingAtOnceLoseNoLine)
