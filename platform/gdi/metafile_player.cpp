@@ -260,8 +260,10 @@ private:
                     m_s.SelectClipRegion(nullptr);
                 return;
             }
-        } else if (mode == emf::kRgnAnd && rgn && m_s.State().clip) {
-            rgn = rgn->Intersect(*m_s.State().clip);
+        } else if (mode == emf::kRgnAnd && rgn) {
+            // Intersecting the default clip (everything) leaves the region itself.
+            if (m_s.State().clip)
+                rgn = rgn->Intersect(*m_s.State().clip);
         } else {
             return;
         }

@@ -1,6 +1,7 @@
 #include "platform/gdi/metafile_surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 
@@ -15,6 +16,8 @@ namespace {
 // The reference display: its size in pixels at 96 dpi and in millimetres.
 constexpr int kRefWidthPx = 1920;
 constexpr int kRefHeightPx = 1080;
+
+int Sat(long long v) { return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
 
 // A 24-bit DIB header for STRETCHDIBITS.
 void WriteBitmapInfo(emf::RecordWriter& w, int width, int height)
@@ -65,13 +68,14 @@ public:
 
     void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
     {
-        Rect s = Rect{srcOrigin.x, srcOrigin.y, srcOrigin.x + dest.Width(), srcOrigin.y + dest.Height()};
+        Rect s = Rect{srcOrigin.x, srcOrigin.y, Sat((long long)srcOrigin.x + dest.Width()),
+                      Sat((long long)srcOrigin.y + dest.Height())};
         Rect inside = s.Intersect(Rect{0, 0, src.Width(), src.Height()});
         if (inside.IsEmpty())
             return;
-        Rect d{dest.left + (inside.left - s.left), dest.top + (inside.top - s.top), 0, 0};
-        d.right = d.left + inside.Width();
-        d.bottom = d.top + inside.Height();
+        Rect d{Sat((long long)dest.left + inside.left - s.left), Sat((long long)dest.top + inside.top - s.top), 0, 0};
+        d.right = Sat((long long)d.left + inside.Width());
+        d.bottom = Sat((long long)d.top + inside.Height());
         WriteStretch(d, src, inside, op);
     }
 
@@ -157,8 +161,8 @@ protected:
         l.I32(to.x).I32(to.y);
         Add(l);
         m_position = to;
-        IncludeStroke(Rect{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                           std::max(from.y, to.y) + 1});
+        IncludeStroke(Rect{std::min(from.x, to.x), std::min(from.y, to.y), Sat(std::max(from.x, to.x) + 1LL),
+                           Sat(std::max(from.y, to.y) + 1LL)});
     }
 
     void DrawTextRun(Point origin, std::u16string_view text, const std::vector<int>& advances,
@@ -170,8 +174,7 @@ protected:
             width += advances[i];
         const int height = State().font->Metrics().height;
         emf::RecordWriter w(emf::kExtTextOutW);
-        Rect box{origin.x, origin.y, int(std::min<long long>(origin.x + width, Region::kMaxCoordinate)),
-                 origin.y + height};
+        Rect box{origin.x, origin.y, Sat(origin.x + width), Sat((long long)origin.y + height)};
         if (clipRect)
             box = box.Intersect(*clipRect);
         const Rect drawn = ClipToRegion(box);
@@ -250,18 +253,21 @@ private:
             m_bkMode = st.backgroundMode;
         }
         if (!m_clipWritten || m_clip != st.clip) {
-            emf::RecordWriter w(emf::kExtSelectClipRgn);
-            if (!st.clip) {
-                w.U32(0).U32(emf::kRgnCopy);
-            } else {
+            // A region is written as "reset, then intersect": some readers take a copy-mode
+            // record as a reset whatever region it carries.
+            emf::RecordWriter reset(emf::kExtSelectClipRgn);
+            reset.U32(0).U32(emf::kRgnCopy);
+            Add(reset);
+            if (st.clip) {
+                emf::RecordWriter w(emf::kExtSelectClipRgn);
                 const auto& rects = st.clip->Rects();
                 const Rect box = st.clip->ClipBox();
-                w.U32(std::uint32_t(32 + 16 * rects.size())).U32(emf::kRgnCopy);
+                w.U32(std::uint32_t(32 + 16 * rects.size())).U32(emf::kRgnAnd);
                 w.U32(32).U32(1).U32(std::uint32_t(rects.size())).U32(std::uint32_t(16 * rects.size())).RectL(box);
                 for (const Rect& r : rects)
                     w.RectL(r);
+                Add(w);
             }
-            Add(w);
             m_clip = st.clip;
             m_clipWritten = true;
         }
@@ -328,8 +334,8 @@ private:
 
     void IncludeStroke(const Rect& r)
     {
-        const int half = (std::max(1, State().pen.width) + 1) / 2;
-        Include(ClipToRegion(Rect{r.left - half, r.top - half, r.right + half, r.bottom + half}));
+        const long long half = (std::max(1LL, (long long)State().pen.width) + 1) / 2;
+        Include(ClipToRegion(Rect{Sat(r.left - half), Sat(r.top - half), Sat(r.right + half), Sat(r.bottom + half)}));
     }
 
     // Bounds are stored inclusive.
@@ -337,7 +343,7 @@ private:
     {
         if (r.IsEmpty())
             return;
-        Rect inc{r.left, r.top, r.right - 1, r.bottom - 1};
+        Rect inc{r.left, r.top, Sat(r.right - 1LL), Sat(r.bottom - 1LL)};
         if (!m_bounds) {
             m_bounds = inc;
             return;

@@ -23,7 +23,12 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text)
     return lines;
 }
 
-int FloorDiv2(long long v) { return int(v >= 0 ? v / 2 : -((-v + 1) / 2)); }
+int ClampCoordinate(long long v)
+{
+    return int(std::clamp<long long>(v, -Region::kMaxCoordinate, Region::kMaxCoordinate));
+}
+
+long long FloorDiv2(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 } // namespace
 
@@ -107,16 +112,16 @@ int SurfaceBase::DrawText(std::u16string_view text, Rect& r, unsigned format)
         return height;
     }
 
-    int y = r.top;
+    long long y = r.top;
     if ((format & text_format::kSingleLine) && (format & text_format::kVCenter))
         y = FloorDiv2((long long)r.top + r.bottom - lineHeight);
     const Rect* clipRect = (format & text_format::kNoClip) ? nullptr : &r;
     for (auto line : lines) {
         if (!line.empty())
-            TextOut(Point{r.left, y}, line, nullptr, clipRect);
+            TextOut(Point{r.left, ClampCoordinate(y)}, line, nullptr, clipRect);
         y += lineHeight;
     }
-    return y - r.top;
+    return ClampCoordinate(y - r.top);
 }
 
 void SurfaceBase::TextOut(Point origin, std::u16string_view text, const std::vector<int>* advances,

@@ -147,8 +147,12 @@ TEST_F(MetafileFile, ObjectsAreCreatedSelectedAndDeleted)
         case kLineTo: ++lines; break;
         case kClip:
             ++clips;
+            // Either a reset (copy mode, no region) or an intersection with the frame region.
             if (r.U32(8) != 0) {
+                EXPECT_EQ(r.U32(12), 1u);
                 EXPECT_EQ(r.U32(16 + 8), Region::Ellipse(Rect{1, 1, 56, 56}).Rects().size());
+            } else {
+                EXPECT_EQ(r.U32(12), 5u);
             }
             break;
         default: break;
@@ -159,7 +163,7 @@ TEST_F(MetafileFile, ObjectsAreCreatedSelectedAndDeleted)
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(arcs, 1);
     EXPECT_EQ(lines, 1);
-    EXPECT_GE(clips, 2);   // the frame clip and its removal
+    EXPECT_EQ(clips, 3);   // reset and frame region, then the reset that removes it
 }
 
 TEST_F(MetafileFile, GivenFrameIsStoredAndPicturesBecomeStretchDibits)

@@ -118,10 +118,11 @@ void Draw(Surface& s)
     s.Arc(f, Point{f.left, f.top}, Point{f.left, f.top});
     Region frame = Region::Ellipse(f);
     s.SelectClipRegion(&frame);
-    s.MoveTo(Point{0, 75});
-    s.LineTo(Point{200, 75});
-    s.MoveTo(Point{0, 125});
-    s.LineTo(Point{200, 125});
+    // Longer than the seal is wide: only the clip keeps them inside the frame.
+    s.MoveTo(Point{-40, 75});
+    s.LineTo(Point{240, 75});
+    s.MoveTo(Point{-40, 125});
+    s.LineTo(Point{240, 125});
     FontHandle prev = s.SelectFont(CreateFontIndirect(Gothic(-40)));
     Rect band{40, 78, 160, 122};
     s.DrawText(u"承認済", band, text_format::kSingleLine | text_format::kVCenter);
@@ -183,8 +184,9 @@ TEST(MetafileInterop, LibreOfficeDrawsTheSameInkAsTheRaster)
     RecordProperty("office_ink", std::to_string(officeInk));
     std::cout << "ink coverage: raster " << rasterInk << " in " << rasterBox.Width() << "x" << rasterBox.Height()
               << ", LibreOffice " << officeInk << " in " << boxW << "x" << boxH << "\n";
-    // Same size on the page (both at 96 dpi, within a few pixels of pen and rounding), and the
-    // coverage agrees within a third.
+    // Same size on the page (both at 96 dpi, within a few pixels of pen and rounding; the
+    // divider lines would widen it if the frame clip were lost), and the coverage agrees
+    // within a third.
     EXPECT_NEAR(boxW, rasterBox.Width(), 12);
     EXPECT_NEAR(boxH, rasterBox.Height(), 12);
     EXPECT_NEAR(officeInk, rasterInk, rasterInk / 3);
