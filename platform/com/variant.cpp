@@ -335,6 +335,10 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
         out = *this;
         return S_OK;
     }
+    if (target == VT_EMPTY) {   // changing to Empty clears, whatever the value
+        out = Variant();
+        return S_OK;
+    }
 
     // An object converts through its default property, as Automation does.
     if (m_vt == VT_DISPATCH || m_vt == VT_UNKNOWN) {

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, ::testing::Values(
     ConversionCase{"EMPTY_to_BOOL", Variant(), VT_BOOL, S_OK, Variant(false)},
     ConversionCase{"NULL_to_I4", Variant::Null(), VT_I4, DISP_E_TYPEMISMATCH, {}},
     ConversionCase{"NULL_to_BSTR", Variant::Null(), VT_BSTR, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"BSTR_to_EMPTY", Variant(u"x"), VT_EMPTY, S_OK, Variant()},
     ConversionCase{"ERROR_to_BSTR", Variant::Missing(), VT_BSTR, DISP_E_TYPEMISMATCH, {}}));
 
 TEST(VariantDateRoundTrip, TextAndSerialAgreeAcrossTheRange)
