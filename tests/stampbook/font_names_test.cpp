@@ -2,6 +2,8 @@
 
 #include "platform/com/com_error.h"
 
+#include "tests/stampbook/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,11 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Adds, FontListOrder, ::testing::Values(
     OrderCase{"other sets after every Shift-JIS face",
               {{u"A", 1}, {u"Z", 128}, {u"B", 2}, {u"Y", 128}},
               {u"Y", u"Z", u"A", u"B"}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ' || c == '-') c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(FontList, AFaceDifferingOnlyInLetterCaseIsRefusedAndKeepsTheFirstCharSet)
 {

@@ -5,6 +5,8 @@
 #include "platform/system/scoped_port.h"
 #include "platform/ui/scripted_common_dialogs.h"
 
+#include "tests/stampbook/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,11 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, FontForm, ::testing::Values(
              u"IPAexMincho,10.5,True,False,False,False"},
     FormCase{"every switch", u"DejaVu Sans", 8.25, true, true, true, true,
              u"DejaVu Sans,8.25,True,True,True,True"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ') c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(FontWithList, LoadTakesTheCharSetFromTheList)
 {

@@ -4,6 +4,8 @@
 #include "platform/system/fake_clock.h"
 #include "platform/system/scoped_port.h"
 
+#include "tests/stampbook/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,11 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Values, PasswordRoundTrip, ::testing::Values(
     RoundTripCase{"japanese", u"承認済み・営業部ﾊﾝｶｸ"},
     RoundTripCase{"range edges", std::u16string{0x0080, 0x00FF, 0x7FFF, 0x8000, 0xFFFF, 0x0000, 0x001F}},
     RoundTripCase{"surrogate pair", u"印🖋"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ') c = '_';
-        return name;
-    });
+    CaseName());
 
 using zm::system::Clock;
 using zm::system::FakeClock;
@@ -165,11 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, MalformedNumberCode, ::testing::Values(
     MalformedCase{"too large", u"700000", DISP_E_OVERFLOW},
     MalformedCase{"too small", u"-40000", DISP_E_OVERFLOW},
     MalformedCase{"too short to decode", std::u16string(66, u'0'), E_INVALIDARG}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ') c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(PasswordCode, ShorterThanItsDateAndTimeFailsAndKeepsThePlainValue)
 {

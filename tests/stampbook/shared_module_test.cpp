@@ -10,6 +10,8 @@
 #include "platform/system/scoped_port.h"
 #include "platform/text/utf.h"
 
+#include "tests/stampbook/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -131,11 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Registry, DataFolderChoice, ::testing::Values(
     FolderCase{"empty value", std::nullopt, u"", u"", std::nullopt},
     FolderCase{"reference in other letter case stays", std::nullopt, u"%userprofile%\\conf", u"", std::nullopt},
     FolderCase{"missing folder", std::nullopt, u"%USERPROFILE%\\gone", u"", std::nullopt}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ') c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(DataFolder, OnlyTheUserProfileReferenceIsExpanded)
 {

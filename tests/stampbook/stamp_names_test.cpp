@@ -2,6 +2,8 @@
 
 #include "platform/com/com_error.h"
 
+#include "tests/stampbook/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,11 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Adds, LabelOrder, ::testing::Values(
     OrderCase{"full-width letters fold too", {u"ＡＢ", u"ａｂ"}, {u"ＡＢ"}},
     OrderCase{"japanese by code units", {u"承認", u"確認", u"A", u"あ"}, {u"A", u"あ", u"承認", u"確認"}},
     OrderCase{"base stamp refused", {u"*", u"**", u""}, {u"", u"**"}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) if (c == ' ' || c == '-') c = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(StampNames, ANewListHoldsNothingAndTheBaseStampIsNoEntry)
 {

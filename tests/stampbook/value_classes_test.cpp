@@ -8,8 +8,11 @@
 #include "platform/system/scoped_port.h"
 #include "platform/ui/scripted_common_dialogs.h"
 
+#include "tests/stampbook/case_name.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,20 +103,6 @@ TEST(StampText, LoneCarriageReturnsAndLineFeedsStay)
     EXPECT_EQ(text.Text(), u"a\rb\nc\n\r;d");
 }
 
-TEST(StampText, ASeparatorBeyondTheSixteenBitRangeOverflows)
-{
-    CZmStampText text;
-    text.Text(std::u16string(32766, u'x') + u";");
-    EXPECT_EQ(text.EditText().size(), 32768u);
-    text.Text(std::u16string(32767, u'x') + u";");
-    try {
-        (void)text.EditText();
-        FAIL() << "no overflow";
-    } catch (const ComError& e) {
-        EXPECT_EQ(e.Number(), DISP_E_OVERFLOW);
-    }
-}
-
 struct CommaCase {
     std::vector<std::u16string> put;
     std::u16string stream;
@@ -162,14 +151,46 @@ TEST(CommaStream, PickingLeavesTheStreamAndClearEmptiesBoth)
     EXPECT_EQ(stream.PickItem(), u"");
 }
 
-TEST(CommaStream, ASeparatorBeyondTheSixteenBitRangeOverflows)
+// Positions in these texts are 16-bit numbers for their other readers: a
+// separator beyond that range is refused with the overflow error.
+struct OverflowCase {
+    const char* what;
+    char16_t separator;
+    std::function<void(const std::u16string&)> convert;
+};
+
+class SixteenBitPositions : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(SixteenBitPositions, ASeparatorBeyondTheRangeOverflows)
 {
-    CZm_CommaStream stream;
-    stream.Stream(std::u16string(32766, u'x') + u",y");
-    EXPECT_EQ(stream.PickItem().size(), 32766u);
-    stream.Stream(std::u16string(32767, u'x') + u",y");
-    EXPECT_THROW(stream.PickItem(), ComError);
+    const OverflowCase& c = GetParam();
+    EXPECT_NO_THROW(c.convert(std::u16string(32766, u'x') + c.separator + u"y"));
+    try {
+        c.convert(std::u16string(32767, u'x') + c.separator + u"y");
+        FAIL() << "no overflow";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Number(), DISP_E_OVERFLOW);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Conversions, SixteenBitPositions, ::testing::Values(
+    OverflowCase{"stamp text to edit form", u';', [](const std::u16string& s) {
+        CZmStampText text;
+        text.Text(s);
+        (void)text.EditText();
+    }},
+    OverflowCase{"edit form to stamp text", u'\n', [](const std::u16string& s) {
+        CZmStampText text;
+        std::u16string edit = s;
+        edit.insert(edit.find(u'\n'), 1, u'\r');
+        text.EditText(edit);
+    }},
+    OverflowCase{"comma stream pick", u',', [](const std::u16string& s) {
+        CZm_CommaStream stream;
+        stream.Stream(s);
+        (void)stream.PickItem();
+    }}),
+    CaseName());
 
 } // namespace
 
