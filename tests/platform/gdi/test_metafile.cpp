@@ -259,6 +259,19 @@ TEST(MetafilePlayback, DrawsScaledIntoTheDestination)
     EXPECT_EQ(s->GetPixel(31, 31), Rgb(255, 255, 255));
     // The metafile's own selections do not leak into the surface.
     EXPECT_EQ(s->SelectPen(Pen{}), Pen{});
+
+    // Played into another metafile it is recorded again, scaled.
+    auto outer = CreateMetafileSurface(u"", nullptr, nullptr, u"");
+    outer->DrawMetafile(Rect{0, 0, 80, 80}, *pic);
+    auto again = outer->Close();
+    int lineTos = 0;
+    for (const auto& r : WalkEmf(again->Bytes()))
+        if (r.type == kLineTo) {
+            ++lineTos;
+            EXPECT_EQ(r.I32(8), 80);
+            EXPECT_EQ(r.I32(12), 40);
+        }
+    EXPECT_EQ(lineTos, 1);
 }
 
 TEST(MetafileBadInput, DrawingAfterCloseIsIgnored)

@@ -43,6 +43,74 @@ TEST(RasterFrame, EllipseOnTheInsetRectangleStaysInsideTheSeal)
     }
 }
 
+// The rounded frame of a 100 x 100 seal at rate 20 (r = 20, fw = 2, F inset by 1) drawn as
+// four quarter arcs and four sides: its ink follows the border of the clip region built with
+// the same corners, and the corners are cut.
+TEST(RasterFrame, RoundedOutlineFollowsItsRegion)
+{
+    auto s = WhiteRaster(100, 100);
+    s->SelectPen(Pen{PenStyle::Solid, 2, 0});
+    const int L = 1, T = 1, Rt = 99, B = 99, r = 20;
+    s->Arc(Rect{L, T, L + 2 * r, T + 2 * r}, Point{L + r, T}, Point{L, T + r + 1});
+    s->Arc(Rect{Rt - 2 * r, T, Rt, T + 2 * r}, Point{Rt, T + r}, Point{Rt - r - 1, T});
+    s->Arc(Rect{Rt - 2 * r, B - 2 * r, Rt, B}, Point{Rt - r, B}, Point{Rt, B - r - 1});
+    s->Arc(Rect{L, B - 2 * r, L + 2 * r, B}, Point{L, B - r}, Point{L + r + 1, B});
+    auto line = [&](Point a, Point b) {
+        s->MoveTo(a);
+        s->LineTo(b);
+    };
+    line(Point{L + r, T}, Point{Rt - r, T});
+    line(Point{L + r, B - 1}, Point{Rt - r, B - 1});
+    line(Point{L, T + r}, Point{L, B - r});
+    line(Point{Rt - 1, T + r}, Point{Rt - 1, B - r});
+
+    Region frame = Region::RoundRect(Rect{L, T, Rt, B}, 2 * r, 2 * r);
+    auto nearBorder = [&](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (!frame.Contains(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (IsInk(s->GetPixel(x, y))) {
+                ++ink;
+                ASSERT_TRUE(nearBorder(x, y)) << "ink away from the frame border at " << x << "," << y;
+            }
+    EXPECT_GT(ink, 4 * 50);
+    EXPECT_TRUE(IsInk(s->GetPixel(50, 1)));
+    EXPECT_TRUE(IsInk(s->GetPixel(1, 50)));
+    EXPECT_TRUE(IsInk(s->GetPixel(97, 50)));
+    EXPECT_TRUE(IsInk(s->GetPixel(50, 97)));
+    EXPECT_TRUE(IsInk(s->GetPixel(7, 7)));   // on the corner arc
+    EXPECT_FALSE(IsInk(s->GetPixel(1, 1)));  // the corner itself is cut
+    EXPECT_FALSE(IsInk(s->GetPixel(50, 50)));
+}
+
+// Type 7 on a 113-pixel seal: bands 0-42, 42-71, 71-113; the divider lines sit on the band
+// bottoms and stay inside the round frame.
+TEST(RasterFrame, DividerLinesSitOnTheBandBottoms)
+{
+    auto s = WhiteRaster(113, 113);
+    s->SelectPen(Pen{PenStyle::Solid, 2, 0});
+    Region frame = Region::Ellipse(Rect{1, 1, 112, 112});
+    s->SelectClipRegion(&frame);
+    const int H = 113, q = 3 * H / 8;
+    for (int y : {q, H - q}) {
+        s->MoveTo(Point{0, y});
+        s->LineTo(Point{113, y});
+    }
+    EXPECT_EQ(q, 42);
+    for (int y : {42, 71}) {
+        EXPECT_TRUE(IsInk(s->GetPixel(56, y))) << y;
+        EXPECT_FALSE(IsInk(s->GetPixel(56, y - 3))) << y;
+        EXPECT_FALSE(IsInk(s->GetPixel(56, y + 3))) << y;
+        EXPECT_FALSE(IsInk(s->GetPixel(0, y))) << y;   // clipped by the frame
+    }
+}
+
 TEST(RasterArc, QuarterArcIsDrawnCounterClockwiseFromStartToEnd)
 {
     auto s = WhiteRaster(100, 100);
