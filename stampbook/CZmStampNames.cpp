@@ -81,6 +81,12 @@ bool CZmStampNames::Rename(const std::u16string& strStampName, const std::u16str
     const ComPtr<_CZmStampName> objName = GetItem(strStampName);
     if (!objName)
         return false;
+    // The entry is taken out before it is added under the new label, so a
+    // label the list would refuse must be refused here, or the stamp would
+    // drop out of the book. A change of letter case alone is allowed.
+    const ComPtr<_CZmStampName> objOther = GetItem(strNewStampName);
+    if (IsBaseStampName(strNewStampName) || (objOther && objOther.Get() != objName.Get()))
+        return false;
     std::u16string strEntityName = objName->EntityName();
     Remove(strStampName);
     AddItem(strNewStampName, strEntityName);

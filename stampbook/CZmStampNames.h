@@ -39,7 +39,8 @@ public:
     ComPtr<_CZmStampName> AddItem(const std::u16string& strStampName, std::u16string& strStampEntityName);
     void RemoveItem(std::int16_t nIndex);
     bool Remove(const std::u16string& strStampName);
-    // Gives the entry a new label, keeping its entity name (so its data file).
+    // Gives the entry a new label, keeping its entity name (so its data file);
+    // False, and nothing changes, when the new label is "*" or another entry's.
     bool Rename(const std::u16string& strStampName, const std::u16string& strNewStampName);
 
 private:

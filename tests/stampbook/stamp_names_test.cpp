@@ -104,6 +104,20 @@ TEST(StampNames, RenameKeepsTheEntityNameAndMovesTheEntryIntoOrder)
     EXPECT_EQ(Labels(names), (std::vector<std::u16string>{u"b", u"c"}));
 }
 
+TEST(StampNames, RenameRefusesALabelTheListWouldRefuseAndKeepsTheEntry)
+{
+    CZmStampNames names;
+    Add(names, u"a", u"ea");
+    Add(names, u"b", u"eb");
+    EXPECT_FALSE(names.Rename(u"a", u"B"));
+    EXPECT_FALSE(names.Rename(u"a", u"*"));
+    EXPECT_EQ(Labels(names), (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_EQ(names.GetItem(u"a")->EntityName(), u"ea");
+    EXPECT_TRUE(names.Rename(u"a", u"A"));
+    EXPECT_EQ(Labels(names), (std::vector<std::u16string>{u"A", u"b"}));
+    EXPECT_EQ(names.GetItem(u"A")->EntityName(), u"ea");
+}
+
 TEST(StampNames, AGivenEntityNameIsStoredAsGiven)
 {
     CZmStampNames names;
