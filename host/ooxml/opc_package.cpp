@@ -320,13 +320,9 @@ void OpcPackage::WritePackage(const std::filesystem::path& target, SaveSteps& st
             zip_source_free(src);
             throw abandon("adding the part \"" + e.name + "\"");
         }
+        // New parts are deflated, as office programs write them: a later save then copies them
+        // raw, where a stored part would have its checksum computed again at every save.
         bool stored = !e.data && e.method == ZIP_CM_STORE;
-        // Pictures are compressed already; new ones are stored as they are.
-        if (e.data) {
-            auto dot = e.name.rfind('.');
-            std::string ext = dot == std::string::npos ? "" : e.name.substr(dot + 1);
-            stored = ext == "png" || ext == "jpeg" || ext == "jpg" || ext == "gif";
-        }
         zip_set_file_compression(out, static_cast<zip_uint64_t>(idx), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
         if (!e.data && e.mtime > 0)
             zip_file_set_mtime(out, static_cast<zip_uint64_t>(idx), static_cast<time_t>(e.mtime), 0);
