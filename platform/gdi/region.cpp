@@ -179,8 +179,49 @@ Region Region::RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight)
     return rgn;
 }
 
+namespace {
+
+// True when the rectangles already are in banded form (as a region's own list is).
+bool IsBanded(const std::vector<Rect>& rects)
+{
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Rect& b = rects[i];
+        if (b.IsEmpty() || b.left < -Region::kMaxCoordinate || b.right > Region::kMaxCoordinate ||
+            b.top < -Region::kMaxCoordinate || b.bottom > Region::kMaxCoordinate)
+            return false;
+        if (i == 0)
+            continue;
+        const Rect& a = rects[i - 1];
+        if (a.top == b.top ? (a.bottom != b.bottom || a.right >= b.left) : a.bottom > b.top)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Region Region::FromRects(const std::vector<Rect>& rects)
 {
+    if (IsBanded(rects)) {
+        // Bands that touch with equal spans are merged, so the list is the canonical one.
+        BandBuilder b;
+        size_t i = 0;
+        while (i < rects.size()) {
+            std::vector<Span> spans;
+            size_t j = i;
+            for (; j < rects.size() && rects[j].top == rects[i].top; ++j)
+                spans.push_back(Span{rects[j].left, rects[j].right});
+            b.AddRow(rects[i].top, rects[i].bottom, spans);
+            i = j;
+        }
+        Region rgn;
+        rgn.m_rects = b.Take();
+        return rgn;
+    }
+    // Arbitrary rectangles cost rectangles x bands; a list longer than any drawing needs
+    // (it can come from a damaged file) is refused.
+    if (rects.size() > kMaxUnsortedRects)
+        return Region{};
     std::vector<Rect> in;
     std::vector<int> ys;
     for (const auto& r0 : rects) {

@@ -3,6 +3,7 @@
 // depends on nothing but the integer arguments, so fitting text against a frame is repeatable.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/gdi/geometry.h"
@@ -25,8 +26,10 @@ public:
     // r with each corner cut by a quarter of an ellipse ellipseWidth wide and ellipseHeight high
     // (clamped to r's size); 0 or less gives the plain rectangle.
     static Region RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight);
-    // Union of arbitrary rectangles (used when a region is read back from a metafile).
+    // Union of rectangles (used when a region is read back from a metafile). A banded list
+    // is taken in linear time; an unsorted one longer than kMaxUnsortedRects gives an empty region.
     static Region FromRects(const std::vector<Rect>& rects);
+    static constexpr size_t kMaxUnsortedRects = 4096;
 
     Region Intersect(const Region& other) const;
     Region Offset(int dx, int dy) const;

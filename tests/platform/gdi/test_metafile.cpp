@@ -274,6 +274,32 @@ TEST(MetafilePlayback, DrawsScaledIntoTheDestination)
     EXPECT_EQ(lineTos, 1);
 }
 
+// Metafiles come from picture files: damaged record contents must play without a fault.
+TEST(MetafileBadInput, DamagedRecordsPlayWithoutFault)
+{
+    auto mf = CreateMetafileSurface(u"", nullptr, nullptr, u"x");
+    DrawSample(*mf);
+    mf->StretchBitmap(Rect{0, 0, 20, 20}, *Bitmap::Create(4, 4, Rgb(9, 9, 9)));
+    const std::vector<std::uint8_t> good = mf->Close()->Bytes();
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto target = testing::WhiteRaster(64, 64);
+    int played = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        for (int k = 0; k < 8; ++k) {
+            const size_t at = 108 + next() % (bytes.size() - 108 - 20);   // keep header and EOF
+            const std::uint32_t v = (next() & 1) ? next() : (next() % 2 ? 0xFFFFFFFFu : 0x7FFFFFFFu);
+            std::memcpy(bytes.data() + (at & ~size_t(3)), &v, 4);
+        }
+        if (auto damaged = Metafile::FromBytes(bytes)) {
+            target->DrawMetafile(Rect{0, 0, 64, 64}, *damaged);
+            ++played;
+        }
+    }
+    EXPECT_GT(played, 0);
+}
+
 TEST(MetafileBadInput, DrawingAfterCloseIsIgnored)
 {
     auto mf = CreateMetafileSurface(u"", nullptr, nullptr, u"");

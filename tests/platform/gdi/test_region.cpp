@@ -129,6 +129,16 @@ TEST(RegionFromRects, MergesOverlapsIntoBands)
     EXPECT_EQ(rgn.Offset(5, -5).ClipBox(), (Rect{5, -5, 45, 10}));
 }
 
+TEST(RegionFromRects, ABandedListComesBackUnchangedAndAHugeUnsortedOneIsRefused)
+{
+    Region ellipse = Region::Ellipse(Rect{0, 0, 3000, 3000});
+    EXPECT_EQ(Region::FromRects(ellipse.Rects()), ellipse);
+    std::vector<Rect> scattered;
+    for (int i = 0; i < 10000; ++i)
+        scattered.push_back(Rect{(i * 7919) % 5000, (i * 104729) % 5000, (i * 7919) % 5000 + 3, (i * 104729) % 5000 + 3});
+    EXPECT_TRUE(Region::FromRects(scattered).IsEmpty());
+}
+
 struct BadRect {
     Rect r;
 };
