@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(Values, PasswordRoundTrip, ::testing::Values(
     }()},
     RoundTripCase{"japanese", u"承認済み・営業部ﾊﾝｶｸ"},
     RoundTripCase{"range edges", std::u16string{0x0080, 0x00FF, 0x7FFF, 0x8000, 0xFFFF, 0x0000, 0x001F}},
-    RoundTripCase{"surrogate pair", u"印🖋"}),
+    RoundTripCase{"surrogate pair", u"印🖋"},
+    RoundTripCase{"every code unit", [] {
+        std::u16string s;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) s += static_cast<char16_t>(c);
+        return s;
+    }()}),
     CaseName());
 
 using zm::system::Clock;
