@@ -11,6 +11,7 @@
 #include "platform/text/utf.h"
 
 #include "tests/stampbook/case_name.h"
+#include "tests/stampbook/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ class DataFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("stampbook-data-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = TestFolder("stampbook-data");
         fs::remove_all(m_root);
         fs::create_directories(m_root / "registry");
         fs::create_directories(m_root / "xdg");

@@ -7,6 +7,8 @@
 #include "platform/text/utf.h"
 #include "platform/ui/scripted_message_box.h"
 
+#include "tests/stampbook/test_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -65,9 +67,7 @@ class StampLogFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("stampbook-log-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = TestFolder("stampbook-log");
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         m_stamp.logPath = zm::text::FromUtf8((m_folder / "#ZmStamp.Log.2026.12.txt").string());
