@@ -1,13 +1,26 @@
-// perlinde: the Office stand-in's command line.
+// perlinde: the Office stand-in's command line. Each subcommand lives in its own file
+// under host/commands and is added here.
+#include "host/commands/run_command.h"
+#include "host/commands/subcommand.h"
+
 #include <CLI/CLI.hpp>
 
-#include <iostream>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    using namespace zm::host::commands;
     CLI::App app{"perlinde - places seal stamps into Word, Excel and PowerPoint documents"};
-    app.require_subcommand(0, 1);
-    CLI11_PARSE(app, argc, argv);
-    std::cout << "perlinde: no command has been built yet; see the README.\n";
-    return 0;
+    app.require_subcommand(1);
+    std::vector<Subcommand> commands{AddRunCommand(app)};
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    for (auto& c : commands)
+        if (c.command->parsed())
+            return c.run();
+    return kExitUsage;
 }

@@ -1,0 +1,132 @@
+// perlinde run as a user starts it: a test add-in registered for Word is loaded, builds
+// its toolbar, receives the click, and finds its toolbar again on the next run.
+#include "platform/com/server_exports.h"
+#include "tests/host/test_addin_ids.h"
+#include "tests/platform/registry/registry_root.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;   // stdout and stderr together
+};
+
+RunResult Perlinde(std::vector<std::string> args)
+{
+    args.insert(args.begin(), ZMTEST_PERLINDE_PATH);
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    RunResult r;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class PerlindeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_log = std::filesystem::path(m_root.Path()) / "addin.log";
+        setenv(kTestAddInLogVariable, m_log.c_str(), 1);
+        setenv("PERLINDE_HOST_STATE_DIR", (std::filesystem::path(m_root.Path()) / "host").c_str(), 1);
+        void* module = dlopen(ZMTEST_ADDIN_PATH, RTLD_NOW);
+        ASSERT_TRUE(module) << dlerror();
+        auto reg = reinterpret_cast<DllRegisterServerFn>(dlsym(module, "DllRegisterServer"));
+        ASSERT_TRUE(reg && reg() == S_OK);
+        dlclose(module);
+    }
+    void TearDown() override
+    {
+        unsetenv(kTestAddInLogVariable);
+        unsetenv("PERLINDE_HOST_STATE_DIR");
+    }
+    std::vector<std::string> TakeLog()
+    {
+        std::ifstream in(m_log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        in.close();
+        std::filesystem::remove(m_log);
+        return lines;
+    }
+
+    TemporaryRegistryRoot m_root;
+    std::filesystem::path m_log;
+};
+
+TEST_F(PerlindeRun, AddInBuildsItsToolbarReceivesTheClickAndFindsItOnTheNextRun)
+{
+    RunResult first = Perlinde({"run", "Report.docx", "--click", "@TEST"});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"connect 1 ZmTest.HostAddIn", "built toolbar", "startup complete",
+                                                   "click @TEST in Microsoft Word", "begin shutdown", "disconnect 0"}));
+    RunResult second = Perlinde({"run", "Report.docx", "--click", "@TEST"});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    auto lines = TakeLog();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "found toolbar, parameter 1");
+    EXPECT_EQ(lines[3], "click @TEST in Microsoft Word");
+}
+
+TEST_F(PerlindeRun, UnloadDisconnectsWithModeOneAndTheNextRunLoadsNothing)
+{
+    ASSERT_EQ(Perlinde({"run", "Report.docx", "--unload", "ZmTest.HostAddIn"}).exitCode, 0);
+    auto lines = TakeLog();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "disconnect 1"), lines.end());
+    RunResult next = Perlinde({"run", "Report.docx", "--click", "@TEST"});
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_NE(next.output.find("no control tagged \"@TEST\""), std::string::npos) << next.output;
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+};
+
+class PerlindeUsage : public PerlindeRun, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(PerlindeUsage, WrongCommandLinesSayWhatIsWrong)
+{
+    RunResult r = Perlinde(GetParam().args);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.output;
+    EXPECT_NE(r.output.find(GetParam().says), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PerlindeUsage, ::testing::Values(
+    UsageCase{"NoSubcommand", {}, 2, "subcommand is required"},
+    UsageCase{"UnknownExtension", {"run", "notes.txt"}, 2, "--host"},
+    UsageCase{"BadAnswer", {"run", "a.docx", "--answer", "maybe"}, 2, "--answer takes"},
+    UsageCase{"TwoCommands", {"run", "a.docx", "--click", "@A", "--verb", "Mark"}, 2, "excludes"},
+    UsageCase{"BadCell", {"run", "a.xlsx", "--cell", "B0"}, 3, "no cell reference"},
+    UsageCase{"MissingMenuItem", {"run", "a.docx", "--menu", "Tools/Nothing"}, 1, "no control \"Tools/Nothing\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
