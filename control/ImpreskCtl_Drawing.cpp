@@ -195,7 +195,7 @@ void ImpreskCtl::DrawPicture(Surface& surface, IPictureDisp* pictureDisp, const 
     const std::int64_t W = std::int64_t(r.right) - r.left;
     const std::int64_t H = std::int64_t(r.bottom) - r.top;
     std::int64_t w = naturalW, h = naturalH;
-    Rect dest;
+    std::int64_t left = r.left, top = r.top;
     bool zoomed = false;
     switch (mode) {
     case imkPictureZoom:
@@ -212,20 +212,24 @@ void ImpreskCtl::DrawPicture(Surface& surface, IPictureDisp* pictureDisp, const 
                 h = zh;
             }
         }
-        const std::int64_t left = r.left + (W - w) / 2, top = r.top + (H - h) / 2;
-        dest = Rect{int(left), int(top), int(left + w), int(top + h)};
+        left = r.left + (W - w) / 2;
+        top = r.top + (H - h) / 2;
         break;
     }
-    case imkPictureStretch: dest = r; break;
+    case imkPictureStretch:
+        w = W;
+        h = H;
+        break;
     default:
-        switch (anchor) {
-        case 1: dest = Rect{r.left, int(r.bottom - h), int(r.left + w), r.bottom}; break;
-        case 2: dest = Rect{int(r.right - w), r.top, r.right, int(r.top + h)}; break;
-        case 3: dest = Rect{int(r.right - w), int(r.bottom - h), r.right, r.bottom}; break;
-        default: dest = Rect{r.left, r.top, int(r.left + w), int(r.top + h)}; break;
-        }
+        // Natural size at the anchor corner, nothing cut to r.
+        if (anchor == 2 || anchor == 3) left = r.right - w;
+        if (anchor == 1 || anchor == 3) top = r.bottom - h;
         break;
     }
+    auto coordinate = [](std::int64_t v) {
+        return int(std::clamp<std::int64_t>(v, -Region::kMaxCoordinate, Region::kMaxCoordinate));
+    };
+    const Rect dest{coordinate(left), coordinate(top), coordinate(left + w), coordinate(top + h)};
 
     // The natural size back in HIMETRIC; a negative source height draws the picture upright.
     const auto srcW = std::int32_t(naturalW * 2540 / dpiX);
