@@ -1,6 +1,7 @@
 #include "host/host_session.h"
 
 #include "host/object_model/excel/excel_application.h"
+#include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/powerpoint/powerpoint_application.h"
 #include "host/object_model/word/word_application.h"
@@ -132,7 +133,7 @@ void HostSession::SaveDocument()
 {
     auto doc = ActiveDocument();
     if (!doc)
-        throw ComError(kErrObjectDoesNotSupportMember, u"No document is open.", u"perlinde");
+        throw ComError(kErrInvalidCall, u"No document is open.", u"perlinde");
     doc->Save();
 }
 

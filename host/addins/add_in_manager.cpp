@@ -189,7 +189,17 @@ bool AddInManager::Connect(const std::u16string& progId, const ComPtr<IHostAppli
         Report(u"No add-in \"" + progId + u"\" is registered for " + HostKeyName(m_kind) + u".");
         return false;
     }
-    return ConnectEntry(*e, application, mode);
+    if (e->connected)
+        return true;
+    if (!ConnectEntry(*e, application, mode))
+        return false;
+    // The others learn that the set of connected add-ins changed.
+    for (auto& other : m_entries)
+        if (other != e && other->connected) {
+            CustomArgs custom;
+            Check(other->instance->OnAddInsUpdate(custom), *other, u"OnAddInsUpdate");
+        }
+    return true;
 }
 
 void AddInManager::Disconnect(AddInEntry& entry, ext_DisconnectMode mode)

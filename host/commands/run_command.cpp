@@ -196,7 +196,7 @@ Subcommand AddRunCommand(CLI::App& app)
     run->add_flag("--read-only", o->readOnly, "Open the document read-only; it is then not saved");
     run->add_flag("--no-save", o->noSave, "Do not save the document");
     run->add_option("--selection", o->selection,
-        "Word: the selection as START[:END], UTF-16 offsets into the text (default: the start)");
+        "Word: the selection as START[:END], UTF-16 offsets into the text (default: the end of the text)");
     run->add_option("--sheet", o->sheet, "Excel: the active sheet (default: the first)");
     run->add_option("--cell", o->cell, "Excel: the active cell, as B3 (default A1)");
     run->add_option("--slide", o->slide, "PowerPoint: the current slide, from 1 (default 1)")->check(CLI::PositiveNumber);

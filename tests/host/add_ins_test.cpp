@@ -5,6 +5,7 @@
 #include "host/addins/add_in_manager.h"
 #include "host/clipboard/memory_clipboard.h"
 #include "host/commandbars/command_bar_set.h"
+#include "host/host_session.h"
 #include "host/memory/memory_application.h"
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/word/word_application.h"
@@ -167,6 +168,51 @@ TEST_F(AddInHost, RegisteredRecognizerTagsOverlappingTermsAndItsVerbRuns)
     EXPECT_EQ(host.Invoke(tags[2], verbs[0], *source, HostApplicationName(HostKind::Word)), S_OK);
     EXPECT_TRUE(Contains(ReadLines(m_log), "verb 101 Word.Application.11 Seal term seal at 17"));
     EXPECT_TRUE(m_reports.empty());
+}
+
+// Opens an in-memory Word document with the given text.
+class TextOpener final : public IDocumentOpener {
+public:
+    explicit TextOpener(std::u16string text) : m_text(std::move(text)) {}
+    ComPtr<IHostApplication> Open(const OpenRequest& request) override
+    {
+        state = std::make_shared<HostState>();
+        state->word = std::make_shared<WordDocumentData>();
+        state->word->text = m_text;
+        state->word->path = u"/tmp";
+        state->commandBars = request.commandBars;
+        state->comAddIns = request.comAddIns;
+        return MakeMemoryApplication(state);
+    }
+    HostStatePtr state;
+
+private:
+    std::u16string m_text;
+};
+
+TEST_F(AddInHost, SessionRunsTheVerbOnTheChosenOccurrenceAndSaysWhatIsOffered)
+{
+    HostSessionOptions options;
+    options.request.path = "Report.docx";
+    options.commandBarFile = m_dir / "Word.commandbars";
+    options.report = [&](const std::u16string& r) { m_reports.push_back(r); };
+    TextOpener opener(u"One seal.\rTwo seal stamps.\r");
+    {
+        HostSession session(options);
+        session.Start(opener);
+        EXPECT_EQ(session.RunSmartTagVerb(u"Mark", 3), u"");
+        std::u16string missing = session.RunSmartTagVerb(u"Erase");
+        EXPECT_NE(missing.find(u"Mark (Mark the seal) on \"seal stamp\""), std::u16string::npos);
+        EXPECT_EQ(session.ClickMenuItem({u"Menu Bar", u"Tools", u"Nothing"}).empty(), false);
+        EXPECT_EQ(session.ClickControl(u"@TEST"), u"");
+        session.SaveDocument();
+        session.Close();
+    }
+    EXPECT_EQ(opener.state->word->saveCount, 1);
+    auto lines = ReadLines(m_log);
+    EXPECT_TRUE(Contains(lines, "verb 101 Word.Application.11 seal stamp term seal stamp at 14")) << lines.size();
+    EXPECT_TRUE(Contains(lines, "disconnect 0"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Word.commandbars"));
 }
 
 // A recognizer is outside code: tags outside the text it was given are refused.
