@@ -274,6 +274,24 @@ TEST_F(TextDrawing, FontSlotOfNothingLeavesItsTextUndrawn)
     EXPECT_EQ(Runs(s), (std::vector<std::u16string>{u"Right"}));
 }
 
+TEST_F(TextDrawing, PutrefFontChangesFollowIntoTheNextDrawingAPutDoesNot)
+{
+    ctl->put_StampType(imkTypeDate);
+    ComPtr<IFontDisp> shared = NewFont(9);
+    ctl->putref_StampDateFont(shared.Get());
+    const int before = Draw(113, 113).texts.at(0).em;
+    FontOf(shared)->put_Size(CY{180000});
+    EXPECT_GT(Draw(113, 113).texts.at(0).em, before);
+
+    ctl->put_StampType(imkTypeCaption);
+    ctl->put_StampCaption(u"A");
+    ComPtr<IFontDisp> copied = NewFont(9);
+    ctl->put_Font(copied.Get());
+    const int captionBefore = Draw(113, 113).texts.at(0).em;
+    FontOf(copied)->put_Size(CY{180000});
+    EXPECT_EQ(Draw(113, 113).texts.at(0).em, captionBefore);
+}
+
 TEST(FontFitting, SizesTriedForATwelvePointFont)
 {
     std::vector<int> sizes;
