@@ -162,6 +162,7 @@ private:
                 continue;
             if (n <= 0)
                 return Discard(ErrnoResult(n < 0 ? errno : ENOSPC));
+            done += static_cast<std::size_t>(n);
         }
         if (::fsync(m_tempFd) != 0)
             return Discard(ErrnoResult(errno));
