@@ -19,8 +19,19 @@ bool DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16
         png_image_free(&image);
         return false;
     }
-    image.format = PNG_FORMAT_BGRA;
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    if (!(image.format & PNG_FORMAT_FLAG_ALPHA)) {
+        // Opaque: decoded straight into the bitmap, bottom row first (a negative row stride).
+        image.format = PNG_FORMAT_BGR;
+        auto stride = static_cast<png_int_32>(out.bitmap.Stride());
+        if (!png_image_finish_read(&image, nullptr, out.bitmap.Bits().data(), -stride, nullptr)) {
+            png_image_free(&image);
+            why = u"The PNG file is damaged.";
+            return false;
+        }
+        return true;
+    }
+    image.format = PNG_FORMAT_BGRA;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         png_image_free(&image);

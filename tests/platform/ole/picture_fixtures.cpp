@@ -138,17 +138,17 @@ Bytes EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba)
 
 } // namespace
 
-Bytes MakePng(bool withTransparentPixel)
+Bytes MakePng(bool withTransparentPixel, int columns)
 {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) {
+        for (int x = 0; x < columns; ++x) {
             ColorRef c = PatternColor(x, y);
             bool clear = withTransparentPixel && x == 2 && y == 1;
             rgba.insert(rgba.end(), {zm::gdi::RedOf(c), zm::gdi::GreenOf(c), zm::gdi::BlueOf(c),
                                      static_cast<std::uint8_t>(clear ? 0 : 255)});
         }
-    return EncodePng(4, 2, rgba);
+    return EncodePng(columns, 2, rgba);
 }
 
 Bytes MakePng(int width, int height)

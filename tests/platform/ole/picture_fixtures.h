@@ -20,7 +20,7 @@ Bytes MakeBmp24(bool topDown = false);
 Bytes MakeBmp8();           // with a colour table
 Bytes MakeBmpRle8();
 Bytes MakeBmp(int width, int height, int bpp);   // header only plus zero pixels: size tests
-Bytes MakePng(bool withTransparentPixel = false);
+Bytes MakePng(bool withTransparentPixel = false, int columns = kPatternWidth);
 Bytes MakePng(int width, int height);            // a noisy picture for the benchmark
 Bytes MakeJpeg();           // solid 16 × 16 blocks of the pattern's top row colours (lossy)
 Bytes MakeGif();            // pixel (1, 0) transparent

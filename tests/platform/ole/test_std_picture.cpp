@@ -106,6 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Emf", [] { return MakeEmf(); }, PICTYPE_ENHMETAFILE, false, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StdPicture, RowsOfAnOddWidthKeepTheirPixels)
+{
+    for (bool transparent : {false, true}) {
+        ComPtr<IPicture> p = Load(MakePng(transparent, 3));   // rows of 9 bytes, padded to 12
+        auto s = Canvas(3, 2);
+        RenderUpright(p.Get(), *s);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(s->GetPixel(x, y), transparent && x == 2 && y == 1 ? kBackground : PatternColor(x, y));
+    }
+}
+
 TEST(StdPicture, JpegKeepsItsColours)
 {
     ComPtr<IPicture> p = Load(MakeJpeg());
