@@ -54,6 +54,9 @@ public:
     // True when the password opened the protection (false when wrong or not protected).
     bool Unprotect(int sheet, const std::u16string& password);
 
+    // The sheet's root element; `change` when the caller will edit it.
+    pugi::xml_node SheetElement(int sheet, bool change = false) { return SheetRoot(sheet, change); }
+
     bool Locked(int sheet, const CellRef& cell);
     // Whole columns (first.row 1, last.row max) and whole rows work without making cells.
     void SetLocked(int sheet, const CellArea& area, bool locked);

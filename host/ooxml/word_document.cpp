@@ -5,6 +5,8 @@
 #include "host/ooxml/password_hash.h"
 #include "host/ooxml/xml_part.h"
 
+#include "platform/text/utf.h"
+
 #include <algorithm>
 
 namespace zm::ooxml {
@@ -38,6 +40,39 @@ bool InsideTextBox(pugi::xml_node n)
     return false;
 }
 
+// A text position's share of a run element: text, tab, break or inline picture.
+std::u16string TextOf(pugi::xml_node n)
+{
+    std::string_view l = XmlPart::LocalName(n);
+    if (l == "t")
+        return text::FromUtf8(n.text().get());
+    if (l == "tab")
+        return u"\t";
+    if (l == "br" || l == "cr")
+        return u"\v";
+    if (l == "drawing" && XmlPart::Child(n, "inline"))
+        return u"\x01";
+    return {};
+}
+
+// The text-bearing elements of a paragraph in order (not those of nested text boxes).
+void Walk(pugi::xml_node n, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        std::string_view l = XmlPart::LocalName(c);
+        if (l == "t" || l == "tab" || l == "br" || l == "cr" || l == "drawing") {
+            if (XmlPart::LocalName(c.parent()) == "r")
+                out.push_back(c);
+            continue;
+        }
+        if (l == "pPr" || l == "rPr" || l == "txbxContent" || l == "delText" || l == "instrText")
+            continue;
+        Walk(c, out);
+    }
+}
+
 bool IsOn(pugi::xml_attribute a)
 {
     std::string_view v = a.value();
@@ -68,6 +103,72 @@ std::vector<pugi::xml_node> WordDocument::Paragraphs()
     return out;
 }
 
+std::u16string WordDocument::MainText()
+{
+    std::u16string out;
+    for (pugi::xml_node p : Paragraphs()) {
+        std::vector<pugi::xml_node> parts;
+        Walk(p, parts);
+        for (pugi::xml_node n : parts)
+            out += TextOf(n);
+        out += u'\r';
+    }
+    return out;
+}
+
+pugi::xml_node WordDocument::SplitAt(int offset, pugi::xml_node& after)
+{
+    after = {};
+    int at = 0;
+    for (pugi::xml_node p : Paragraphs()) {
+        std::vector<pugi::xml_node> parts;
+        Walk(p, parts);
+        if (offset == at) {
+            after = XmlPart::Child(p, "pPr");
+            return p;
+        }
+        for (pugi::xml_node n : parts) {
+            std::u16string t = TextOf(n);
+            int len = static_cast<int>(t.size());
+            pugi::xml_node run = n.parent();
+            if (offset > at && offset < at + len) {
+                // The position cuts this text: the run is split in two there, both halves
+                // keeping the run's properties.
+                int index = 0;
+                for (pugi::xml_node c = run.first_child(); c != n; c = c.next_sibling())
+                    ++index;
+                pugi::xml_node second = run.parent().insert_copy_after(run, run);
+                std::size_t cut = static_cast<std::size_t>(offset - at);
+                n.text() = text::ToUtf8(t.substr(0, cut)).c_str();
+                while (n.next_sibling())
+                    run.remove_child(n.next_sibling());
+                pugi::xml_node twin = second.first_child();
+                for (int i = 0; i < index; ++i)
+                    twin = twin.next_sibling();
+                twin.text() = text::ToUtf8(t.substr(cut)).c_str();
+                for (pugi::xml_node c = second.first_child(), next; c != twin; c = next) {
+                    next = c.next_sibling();
+                    if (XmlPart::LocalName(c) != "rPr")
+                        second.remove_child(c);
+                }
+                // Both halves keep their spaces.
+                for (pugi::xml_node half : {n, twin})
+                    if (!half.attribute("xml:space"))
+                        half.append_attribute("xml:space") = "preserve";
+                after = run;
+                return run.parent();
+            }
+            at += len;
+            if (offset == at) {
+                after = run;
+                return run.parent();
+            }
+        }
+        at += 1;   // the paragraph mark
+    }
+    return {};
+}
+
 int WordDocument::ParagraphCount()
 {
     return static_cast<int>(Paragraphs().size());
@@ -80,11 +181,14 @@ void WordDocument::Select(const WordSelection& selection)
         (selection.paragraph < 1 || selection.paragraph > ParagraphCount()))
         throw PackageError("The document \"" + name + "\" has no paragraph " + std::to_string(selection.paragraph) +
                            " (it has " + std::to_string(ParagraphCount()) + ").");
+    if (selection.kind == WordSelection::Kind::Bookmark && selection.bookmark.find('\'') != std::string::npos)
+        throw PackageError("A bookmark name cannot hold a quote.");
     if (selection.kind == WordSelection::Kind::Bookmark &&
         !Body().select_node(("//*[local-name()='bookmarkStart'][@*[local-name()='name']='" + selection.bookmark + "']").c_str()))
         throw PackageError("The document \"" + name + "\" has no bookmark \"" + selection.bookmark + "\".");
-    if (selection.kind == WordSelection::Kind::Bookmark && selection.bookmark.find('\'') != std::string::npos)
-        throw PackageError("A bookmark name cannot hold a quote.");
+    if (selection.kind == WordSelection::Kind::Offset &&
+        (selection.offset < 0 || selection.offset >= static_cast<int>(MainText().size())))
+        throw PackageError("The selection lies beyond the end of the text of \"" + name + "\".");
     m_selection = selection;
 }
 
@@ -112,6 +216,12 @@ pugi::xml_node WordDocument::SelectionParagraph(pugi::xml_node& after)
                     return n;
                 }
         }
+        break;
+    }
+    case WordSelection::Kind::Offset: {
+        pugi::xml_node container = SplitAt(m_selection.offset, after);
+        if (container)
+            return container;
         break;
     }
     case WordSelection::Kind::EndOfDocument:
@@ -156,7 +266,7 @@ pugi::xml_node WordDocument::NewRun(pugi::xml_node& drawing)
     pugi::xml_node run;
     if (after)
         run = para.insert_child_after((w + "r").c_str(), after);
-    else if (m_selection.kind == WordSelection::Kind::Bookmark)
+    else if (m_selection.kind == WordSelection::Kind::Bookmark || m_selection.kind == WordSelection::Kind::Offset)
         run = para.prepend_child((w + "r").c_str());
     else
         run = para.append_child((w + "r").c_str());

@@ -15,10 +15,11 @@ namespace zm::ooxml {
 
 // A file keeps no selection; the caller says where it is.
 struct WordSelection {
-    enum class Kind { EndOfDocument, Paragraph, Bookmark };
+    enum class Kind { EndOfDocument, Paragraph, Bookmark, Offset };
     Kind kind = Kind::EndOfDocument;
     int paragraph = 0;          // 1-based, counting the body's paragraphs in reading order
     std::string bookmark;
+    int offset = 0;             // UTF-16 position in MainText()
 };
 
 class WordDocument {
@@ -33,6 +34,9 @@ public:
     void Select(const WordSelection& selection);
     const WordSelection& Selection() const { return m_selection; }
     int ParagraphCount();
+    // The body's text as the object model counts it: each paragraph's text and "\r" after
+    // it, a tab as "\t", a line break as "\v", an inline picture as one character.
+    std::u16string MainText();
 
     PictureShape AddInlinePicture(const PictureFile& picture);
     PictureShape AddFloatingPicture(const PictureFile& picture);
@@ -52,6 +56,9 @@ private:
     std::vector<pugi::xml_node> Paragraphs();
     // The paragraph the selection is in, and the node a new run goes after (none: append).
     pugi::xml_node SelectionParagraph(pugi::xml_node& after);
+    // The paragraph holding a text position, and the node a new run goes after there
+    // (splitting a run whose text the position cuts).
+    pugi::xml_node SplitAt(int offset, pugi::xml_node& after);
     std::string AddImagePart(const PictureFile& picture);
     std::int32_t NextDrawingId();
     pugi::xml_node NewRun(pugi::xml_node& drawing);

@@ -1,0 +1,65 @@
+#include "host/ooxml/ooxml_document_opener.h"
+
+#include "host/ooxml/ooxml_host.h"
+#include "platform/com/com_error.h"
+
+namespace zm::host::ooxml {
+
+ComPtr<IHostApplication> OoxmlDocumentOpener::Open(const OpenRequest& request)
+{
+    auto host = std::make_shared<OoxmlHost>();
+    host->kind = request.kind;
+    host->visible = request.visible;
+    host->readOnly = request.readOnly;
+    host->commandBars = request.commandBars;
+    host->comAddIns = request.comAddIns;
+    host->steps = m_steps;
+    const DocumentPlace& place = request.place;
+    Guard([&] {
+        host->package = std::make_unique<zm::ooxml::OpcPackage>(request.path, m_limits);
+        switch (request.kind) {
+        case HostKind::Word: {
+            host->word = std::make_unique<zm::ooxml::WordDocument>(*host->package);
+            // Without a selection the cursor stands at the end of the text.
+            std::int32_t end = std::max<std::int32_t>(0, static_cast<std::int32_t>(host->word->MainText().size()) - 1);
+            host->selStart = place.selectionStart.value_or(place.selectionEnd.value_or(end));
+            host->selEnd = place.selectionEnd.value_or(host->selStart);
+            if (host->selStart < 0 || host->selEnd < host->selStart || host->selEnd > end)
+                Raise(kErrInvalidCall, u"The selection lies beyond the end of the document's text (" +
+                                           zm::text::FromUtf8(std::to_string(end)) + u" characters).");
+            break;
+        }
+        case HostKind::Excel: {
+            host->excel = std::make_unique<zm::ooxml::ExcelWorkbook>(*host->package);
+            if (place.sheet) {
+                auto sheet = host->excel->SheetByName(*place.sheet);
+                if (!sheet)
+                    Raise(kErrInvalidCall, u"The workbook has no sheet \"" + *place.sheet + u"\".");
+                host->excel->SetActiveSheet(*sheet);
+            }
+            int sheet = host->excel->ActiveSheet();
+            if (place.cell) {
+                auto cell = CellRef::Parse(zm::text::ToUtf8(*place.cell));
+                if (!cell)
+                    Raise(kErrInvalidCall, u"\"" + *place.cell + u"\" is no cell reference such as B3.");
+                host->excel->SetActiveCell(sheet, *cell);
+            }
+            CellRef active = host->excel->ActiveCell(sheet);
+            host->cellSelection = CellArea{active, active};
+            break;
+        }
+        case HostKind::PowerPoint:
+            host->slides = std::make_unique<zm::ooxml::PowerPointPresentation>(*host->package);
+            host->slides->SetCurrentSlide(place.slide.value_or(1));
+            break;
+        }
+    });
+    switch (request.kind) {
+    case HostKind::Word: return MakeWordApplication(host);
+    case HostKind::Excel: return MakeExcelApplication(host);
+    case HostKind::PowerPoint: return MakePowerPointApplication(host);
+    }
+    return {};
+}
+
+} // namespace zm::host::ooxml

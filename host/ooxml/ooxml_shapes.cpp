@@ -1,0 +1,462 @@
+// Shapes, shape ranges, picture formats and fills over the drawing markup of the three
+// document kinds.
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
+#include "host/object_model/word/word_range.h"
+#include "host/ooxml/ooxml_host.h"
+#include "host/ooxml/xml_part.h"
+#include "platform/com/com_error.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace zm::host::ooxml {
+
+using zm::ooxml::PictureFile;
+using zm::ooxml::XmlPart;
+
+namespace {
+
+constexpr double kEmuPerPt = 12700.0;
+
+pugi::xml_node Find(pugi::xml_node from, std::string_view local)
+{
+    return from.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && XmlPart::LocalName(n) == local; });
+}
+
+bool WordKind(PictureShape::Where w)
+{
+    return w == PictureShape::Where::WordAnchor || w == PictureShape::Where::WordInline;
+}
+
+PictureShape::Where WhereOf(const ShapePlace& place, pugi::xml_node frame)
+{
+    if (WordKind(place.where))
+        return XmlPart::LocalName(frame) == "inline" ? PictureShape::Where::WordInline : PictureShape::Where::WordAnchor;
+    return place.where;
+}
+
+PictureFile LoadPicture(const std::u16string& fileName)
+{
+    try {
+        return PictureFile(std::filesystem::path(zm::text::ToUtf8(fileName)));
+    } catch (const zm::ooxml::PackageError& e) {
+        Raise(kErrBadPicture, zm::text::FromUtf8(e.what()));
+    }
+}
+
+class PictureFormat final : public HostObject<IPictureFormat> {
+public:
+    PictureFormat(HostPtr host, PictureShape shape) : m_host(std::move(host)), m_shape(shape) {}
+    std::u16string TypeName() override { return u"PictureFormat"; }
+    std::int32_t TransparentBackground() override { return m_shape.TransparentColor() ? msoTrue : msoFalse; }
+    void SetTransparentBackground(std::int32_t value) override
+    {
+        if (value == 0) {
+            if (auto c = m_shape.TransparentColor())
+                m_host->transparencyColor[m_shape.Frame().internal_object()] = static_cast<std::int32_t>(*c);
+            m_shape.SetTransparentColor(std::nullopt);
+        } else {
+            m_shape.SetTransparentColor(static_cast<std::uint32_t>(Remembered()));
+        }
+    }
+    std::int32_t TransparencyColor() override
+    {
+        if (auto c = m_shape.TransparentColor())
+            return static_cast<std::int32_t>(*c);
+        return Remembered();
+    }
+    void SetTransparencyColor(std::int32_t rgb) override
+    {
+        m_host->transparencyColor[m_shape.Frame().internal_object()] = rgb & 0xFFFFFF;
+        if (m_shape.TransparentColor())
+            m_shape.SetTransparentColor(static_cast<std::uint32_t>(rgb & 0xFFFFFF));
+    }
+
+private:
+    std::int32_t Remembered()
+    {
+        auto it = m_host->transparencyColor.find(m_shape.Frame().internal_object());
+        return it == m_host->transparencyColor.end() ? 0xFFFFFF : it->second;
+    }
+    HostPtr m_host;
+    PictureShape m_shape;
+};
+
+class FillFormat final : public HostObject<IFillFormat> {
+public:
+    explicit FillFormat(PictureShape shape) : m_shape(shape) {}
+    std::u16string TypeName() override { return u"FillFormat"; }
+    std::int32_t Visible() override { return m_shape.FillVisible() ? msoTrue : msoFalse; }
+    void SetVisible(std::int32_t value) override { m_shape.SetFillVisible(value != 0); }
+
+private:
+    PictureShape m_shape;
+};
+
+class ShapeRange final : public HostObject<IShapeRange> {
+public:
+    ShapeRange(HostPtr host, ShapePlace place, std::vector<pugi::xml_node> frames, std::u16string typeName)
+        : m_host(std::move(host)), m_place(place), m_frames(std::move(frames)), m_type(std::move(typeName)) {}
+
+    std::u16string TypeName() override { return m_type; }
+    std::int32_t Count() override { return static_cast<std::int32_t>(m_frames.size()); }
+    ComPtr<IShape> Item(std::int32_t index) override
+    {
+        if (index < 1 || index > Count())
+            Raise(kErrInvalidCall, u"The shape range has no item " + zm::text::FromUtf8(std::to_string(index)) + u".");
+        return MakeShapeRange(m_host, m_place, {m_frames[static_cast<std::size_t>(index - 1)]}, u"Shape");
+    }
+
+    std::int32_t Id() override
+    {
+        NotInline("Id");
+        return One().Id();
+    }
+    std::u16string Name() override
+    {
+        NotInline("Name");
+        return One().Name();
+    }
+    std::u16string AlternativeText() override { return One().AlternativeText(); }
+    void SetAlternativeText(const std::u16string& text) override
+    {
+        for (PictureShape s : All())
+            s.SetAlternativeText(text);
+    }
+    float Rotation() override
+    {
+        NotInline("Rotation");
+        return One().Rotation();
+    }
+    void SetRotation(float degrees) override
+    {
+        NotInline("Rotation");
+        for (PictureShape s : All())
+            s.SetRotation(degrees);
+    }
+    void ZOrder(std::int32_t command) override
+    {
+        NotInline("ZOrder");
+        for (PictureShape s : All())
+            Reorder(s, command);
+    }
+    void Select(bool replace) override
+    {
+        if (replace)
+            m_host->selectedShapes.clear();
+        for (pugi::xml_node f : m_frames)
+            if (std::find(m_host->selectedShapes.begin(), m_host->selectedShapes.end(), f) == m_host->selectedShapes.end())
+                m_host->selectedShapes.push_back(f);
+    }
+    void Delete() override
+    {
+        for (PictureShape s : All()) {
+            std::erase(m_host->selectedShapes, s.Frame());
+            pugi::xml_node f = s.Frame();
+            if (WordKind(m_place.where)) {
+                pugi::xml_node drawing = f.parent(), run = drawing.parent();
+                run.remove_child(drawing);
+                if (!run.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element && XmlPart::LocalName(n) != "rPr"; }))
+                    run.parent().remove_child(run);
+            } else {
+                f.parent().remove_child(f);
+            }
+        }
+        m_frames.clear();
+    }
+
+    float Left() override
+    {
+        NotInline("Left");
+        return Position(One()).first;
+    }
+    void SetLeft(float points) override
+    {
+        NotInline("Left");
+        for (PictureShape s : All())
+            Move(s, points, Position(s).second);
+    }
+    float Top() override
+    {
+        NotInline("Top");
+        return Position(One()).second;
+    }
+    void SetTop(float points) override
+    {
+        NotInline("Top");
+        for (PictureShape s : All())
+            Move(s, Position(s).first, points);
+    }
+    float Width() override { return One().Width(); }
+    void SetWidth(float points) override
+    {
+        for (PictureShape s : All())
+            Resize(s, points, std::nullopt);
+    }
+    float Height() override { return One().Height(); }
+    void SetHeight(float points) override
+    {
+        for (PictureShape s : All())
+            Resize(s, std::nullopt, points);
+    }
+    void ScaleHeight(float factor, bool relativeToOriginalSize) override
+    {
+        for (PictureShape s : All()) {
+            double base = relativeToOriginalSize ? Own(s).second / kEmuPerPt : s.Height();
+            Resize(s, std::nullopt, static_cast<float>(base * factor));
+        }
+    }
+    void ScaleWidth(float factor, bool relativeToOriginalSize) override
+    {
+        for (PictureShape s : All()) {
+            double base = relativeToOriginalSize ? Own(s).first / kEmuPerPt : s.Width();
+            Resize(s, static_cast<float>(base * factor), std::nullopt);
+        }
+    }
+    bool LockAspectRatio() override
+    {
+        pugi::xml_node locks = Find(One().Frame(), "picLocks");
+        return locks.attribute("noChangeAspect").as_bool();
+    }
+    void SetLockAspectRatio(bool value) override
+    {
+        for (PictureShape s : All()) {
+            pugi::xml_node locks = Find(s.Frame(), "picLocks");
+            if (!locks)
+                continue;
+            if (!locks.attribute("noChangeAspect"))
+                locks.append_attribute("noChangeAspect");
+            locks.attribute("noChangeAspect") = value ? "1" : "0";
+        }
+    }
+    ComPtr<IPictureFormat> PictureFormat() override
+    {
+        PictureShape s = One();
+        if (!Find(s.Frame(), "blip"))
+            Raise(kErrInvalidCall, u"The shape is no picture.");
+        return MakeHostObject<class PictureFormat>(m_host, s);
+    }
+    ComPtr<IFillFormat> Fill() override { return MakeHostObject<FillFormat>(One()); }
+
+private:
+    std::vector<PictureShape> All()
+    {
+        std::vector<PictureShape> out;
+        for (pugi::xml_node f : m_frames)
+            out.emplace_back(WhereOf(m_place, f), f);
+        return out;
+    }
+    PictureShape One()
+    {
+        if (m_frames.size() != 1)
+            Raise(kErrInvalidCall, u"The member needs a shape range of exactly one shape.");
+        return PictureShape(WhereOf(m_place, m_frames[0]), m_frames[0]);
+    }
+    void NotInline(const char* member)
+    {
+        for (pugi::xml_node f : m_frames)
+            if (WhereOf(m_place, f) == PictureShape::Where::WordInline)
+                throw ComError::MissingMember(zm::text::FromUtf8(member), u"InlineShape");
+    }
+    std::pair<std::int64_t, std::int64_t> Own(const PictureShape& s)
+    {
+        auto it = m_host->ownSize.find(s.Frame().internal_object());
+        if (it != m_host->ownSize.end())
+            return it->second;
+        return {std::llround(s.Width() * kEmuPerPt), std::llround(s.Height() * kEmuPerPt)};
+    }
+    void Resize(PictureShape& s, std::optional<float> width, std::optional<float> height)
+    {
+        bool lock = Find(s.Frame(), "picLocks").attribute("noChangeAspect").as_bool();
+        float w = width.value_or(s.Width()), h = height.value_or(s.Height());
+        if (lock && s.Width() > 0 && s.Height() > 0) {
+            if (width && !height)
+                h = s.Height() * w / s.Width();
+            else if (height && !width)
+                w = s.Width() * h / s.Height();
+        }
+        s.SetSize(w, h);
+    }
+    std::pair<float, float> Position(const PictureShape& s)
+    {
+        switch (WhereOf(m_place, s.Frame())) {
+        case PictureShape::Where::WordAnchor: {
+            auto off = [&](const char* axis) {
+                return static_cast<float>(Find(XmlPart::Child(s.Frame(), axis), "posOffset").text().as_llong() / kEmuPerPt);
+            };
+            return {off("positionH"), off("positionV")};
+        }
+        case PictureShape::Where::Sheet: {
+            zm::ooxml::SheetGeometry g = m_host->excel->ShapeGeometry(m_place.index, s);
+            return {g.left, g.top};
+        }
+        case PictureShape::Where::Slide:
+            return {m_host->slides->Left(s), m_host->slides->Top(s)};
+        default:
+            return {0, 0};
+        }
+    }
+    void Move(PictureShape& s, float left, float top)
+    {
+        switch (WhereOf(m_place, s.Frame())) {
+        case PictureShape::Where::WordAnchor: {
+            auto set = [&](const char* axis, float v) {
+                pugi::xml_node o = Find(XmlPart::Child(s.Frame(), axis), "posOffset");
+                o.text() = std::llround(v * kEmuPerPt);
+            };
+            set("positionH", left);
+            set("positionV", top);
+            break;
+        }
+        case PictureShape::Where::Sheet:
+            m_host->excel->MoveShape(m_place.index, s, left, top);
+            break;
+        case PictureShape::Where::Slide:
+            m_host->slides->Move(s, left, top);
+            break;
+        default:
+            break;
+        }
+    }
+    void Reorder(PictureShape& s, std::int32_t command)
+    {
+        pugi::xml_node f = s.Frame();
+        if (command == msoBringInFrontOfText || command == msoSendBehindText) {
+            if (WhereOf(m_place, f) != PictureShape::Where::WordAnchor)
+                Raise(kErrInvalidCall, u"Only the word processor places shapes behind or in front of the text.");
+            s.SetBehindText(command == msoSendBehindText);
+            return;
+        }
+        if (command < msoBringToFront || command > msoSendBackward)
+            Raise(kErrInvalidCall, u"Unknown z-order command.");
+        if (WhereOf(m_place, f) == PictureShape::Where::WordAnchor) {
+            // The word processor orders floating shapes by their relative height.
+            long long lo = LLONG_MAX, hi = 0;
+            for (PictureShape o : m_host->word->Shapes()) {
+                long long h = o.Frame().attribute("relativeHeight").as_llong();
+                lo = std::min(lo, h);
+                hi = std::max(hi, h);
+            }
+            long long mine = f.attribute("relativeHeight").as_llong();
+            long long to = command == msoBringToFront ? hi + 1 : command == msoSendToBack ? std::max(0LL, lo - 1)
+                         : command == msoBringForward ? mine + 1 : std::max(0LL, mine - 1);
+            f.attribute("relativeHeight") = to;
+            return;
+        }
+        if (WhereOf(m_place, f) == PictureShape::Where::Slide) {
+            if (command == msoBringToFront)
+                m_host->slides->BringToFront(s);
+            else if (command == msoSendToBack)
+                m_host->slides->SendToBack(s);
+            else if (command == msoBringForward && f.next_sibling())
+                f.parent().insert_move_after(f, f.next_sibling());
+            else if (command == msoSendBackward && f.previous_sibling() && XmlPart::LocalName(f.previous_sibling()) != "grpSpPr")
+                f.parent().insert_move_before(f, f.previous_sibling());
+            return;
+        }
+        pugi::xml_node parent = f.parent();
+        if (command == msoBringToFront)
+            parent.append_move(f);
+        else if (command == msoSendToBack)
+            parent.prepend_move(f);
+        else if (command == msoBringForward && f.next_sibling())
+            parent.insert_move_after(f, f.next_sibling());
+        else if (command == msoSendBackward && f.previous_sibling())
+            parent.insert_move_before(f, f.previous_sibling());
+    }
+
+    HostPtr m_host;
+    ShapePlace m_place;
+    std::vector<pugi::xml_node> m_frames;
+    std::u16string m_type;
+};
+
+class Shapes final : public HostObject<IShapes> {
+public:
+    Shapes(HostPtr host, ShapePlace place) : m_host(std::move(host)), m_place(place) {}
+    std::u16string TypeName() override { return u"Shapes"; }
+    std::int32_t Count() override { return static_cast<std::int32_t>(List().size()); }
+    ComPtr<IShape> Item(std::int32_t index) override
+    {
+        std::vector<PictureShape> list = List();
+        if (index < 1 || index > static_cast<std::int32_t>(list.size()))
+            Raise(kErrInvalidCall, u"There is no shape " + zm::text::FromUtf8(std::to_string(index)) + u".");
+        return MakeShapeRange(m_host, m_place, {list[static_cast<std::size_t>(index - 1)].Frame()}, u"Shape");
+    }
+    ComPtr<IShape> AddPicture(const std::u16string& fileName, bool linkToFile, bool saveWithDocument,
+                              std::optional<float> left, std::optional<float> top, std::optional<float> width,
+                              std::optional<float> height, ComPtr<IDispatch> anchor) override
+    {
+        if (linkToFile || !saveWithDocument)
+            Raise(kErrInvalidCall, u"Pictures are kept in the document; linking to the file is not supported.");
+        if (anchor && m_place.where != PictureShape::Where::WordAnchor)
+            Raise(kErrInvalidCall, u"Only the word processor anchors shapes to a range.");
+        PictureFile picture = LoadPicture(fileName);
+        PictureShape shape = Guard([&] { return Add(picture, left.value_or(0), top.value_or(0), anchor); });
+        m_host->ownSize[shape.Frame().internal_object()] = {picture.WidthEmu(), picture.HeightEmu()};
+        ComPtr<IShapeRange> result = MakeShapeRange(m_host, m_place, {shape.Frame()}, u"Shape");
+        if (m_place.where == PictureShape::Where::WordAnchor && (left || top)) {
+            result->SetLeft(left.value_or(0));
+            result->SetTop(top.value_or(0));
+        }
+        if (width && *width >= 0)
+            result->SetWidth(*width);
+        if (height && *height >= 0)
+            result->SetHeight(*height);
+        return result;
+    }
+
+private:
+    PictureShape Add(const PictureFile& picture, float left, float top, const ComPtr<IDispatch>& anchor)
+    {
+        switch (m_place.where) {
+        case PictureShape::Where::Sheet:
+            if (m_host->excel->IsProtected(m_place.index))
+                Raise(kErrObjectDefined, u"The sheet is protected; pictures cannot be added.");
+            return m_host->excel->AddPicture(m_place.index, picture, left, top);
+        case PictureShape::Where::Slide:
+            return m_host->slides->AddPicture(m_place.index, picture, left, top);
+        default: {
+            if (m_host->word->ProtectionType() != wdNoProtection)
+                Raise(kErrDocumentProtected, u"The document is protected; this change is not allowed.");
+            std::int32_t at = m_host->selStart;
+            if (anchor) {
+                auto range = QueryAs<word::IRange>(anchor.Get());
+                if (!range)
+                    Raise(kErrInvalidCall, u"The anchor is no range of the document.");
+                at = range->Start();
+            }
+            m_host->word->Select({zm::ooxml::WordSelection::Kind::Offset, 0, {}, at});
+            return m_host->word->AddFloatingPicture(picture);
+        }
+        }
+    }
+    std::vector<PictureShape> List()
+    {
+        switch (m_place.where) {
+        case PictureShape::Where::Sheet: return m_host->excel->Shapes(m_place.index);
+        case PictureShape::Where::Slide: return m_host->slides->Shapes(m_place.index);
+        default: return m_host->word->Shapes();
+        }
+    }
+
+    HostPtr m_host;
+    ShapePlace m_place;
+};
+
+} // namespace
+
+ComPtr<IShapeRange> MakeShapeRange(HostPtr host, ShapePlace place, std::vector<pugi::xml_node> frames,
+                                   std::u16string typeName)
+{
+    return MakeHostObject<ShapeRange>(std::move(host), place, std::move(frames), std::move(typeName));
+}
+
+ComPtr<IShapes> MakeShapes(HostPtr host, ShapePlace place)
+{
+    return MakeHostObject<Shapes>(std::move(host), place);
+}
+
+} // namespace zm::host::ooxml

@@ -1,0 +1,253 @@
+// The object model over real files, driven the way the add-in's host operations drive it.
+#include "host/object_model/excel/excel_application.h"
+#include "host/object_model/host_errors.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
+#include "host/object_model/powerpoint/powerpoint_application.h"
+#include "host/object_model/word/word_application.h"
+#include "host/ooxml/custom_properties.h"
+#include "host/ooxml/excel_workbook.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "host/ooxml/powerpoint_presentation.h"
+#include "host/ooxml/word_document.h"
+#include "platform/com/com_error.h"
+#include "platform/text/utf.h"
+#include "tests/host/ooxml/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using namespace zm::host;
+using zm::ooxml::test::TempFolder;
+
+namespace {
+
+const std::u16string kSeal = zm::text::FromUtf8(std::string(ZM_OFFICE_DATA) + "/seal-96.png");
+
+template <typename App>
+ComPtr<App> Open(const std::filesystem::path& path, HostKind kind, DocumentPlace place = {})
+{
+    ooxml::OoxmlDocumentOpener opener;
+    OpenRequest request;
+    request.path = path;
+    request.kind = kind;
+    request.place = place;
+    return QueryAs<App>(opener.Open(request));
+}
+
+HRESULT ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ComError& e) {
+        return e.Number();
+    }
+    return S_OK;
+}
+
+TEST(OoxmlWord, FloatingStampWithRotationZOrderTransparencyPropertiesAndProtection)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    {
+        auto app = Open<word::IApplication>(path, HostKind::Word);
+        auto doc = app->ActiveDocument();
+        EXPECT_EQ(doc->Name(), u"memo.docx");
+        EXPECT_FALSE(doc->ReadOnly());
+        auto anchor = app->Selection()->Range();
+        auto shape = doc->Shapes()->AddPicture(kSeal, false, true, {}, {}, {}, {}, ComPtr<IDispatch>(anchor));
+        shape->Select();
+        auto range = app->Selection()->ShapeRange();
+        ASSERT_EQ(range->Count(), 1);
+        range->SetRotation(20);
+        range->ZOrder(msoSendBehindText);
+        range->SetAlternativeText(u"Perlinde.dom.user.承認");
+        range->PictureFormat()->SetTransparentBackground(msoTrue);
+        range->PictureFormat()->SetTransparencyColor(0x00FFFFFF);
+        range->Fill()->SetVisible(msoFalse);
+        EXPECT_GT(range->Id(), 0);
+        EXPECT_FLOAT_EQ(range->Width(), 72);
+        auto props = doc->CustomDocumentProperties();
+        props->Add(u"@_SPP", false, msoPropertyTypeString, Variant(u"coded"));
+        EXPECT_EQ(ErrorOf([&] { props->Add(u"@_spp", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
+        props->Item(u"@_SPP")->SetValue(Variant(u"coded2"));
+        doc->Protect(wdAllowOnlyComments, false, u"pw");
+        EXPECT_EQ(ErrorOf([&] { doc->Protect(wdAllowOnlyComments, false, u"pw"); }), kErrDocumentProtected);
+        EXPECT_EQ(ErrorOf([&] { doc->Shapes()->AddPicture(kSeal, false, true); }), kErrDocumentProtected);
+        doc->Save();
+    }
+    auto app = Open<word::IApplication>(path, HostKind::Word);
+    auto doc = app->ActiveDocument();
+    EXPECT_EQ(doc->ProtectionType(), wdAllowOnlyComments);
+    EXPECT_EQ(ErrorOf([&] { doc->Unprotect(u"PW"); }), kErrWrongPassword);
+    doc->Unprotect(u"pw");
+    EXPECT_EQ(ErrorOf([&] { doc->Unprotect(u"pw"); }), kErrDocumentProtected);
+    ASSERT_EQ(doc->Shapes()->Count(), 1);
+    auto s = doc->Shapes()->Item(1);
+    EXPECT_EQ(s->AlternativeText(), u"Perlinde.dom.user.承認");
+    EXPECT_FLOAT_EQ(s->Rotation(), 20);
+    EXPECT_EQ(s->PictureFormat()->TransparentBackground(), msoTrue);
+    EXPECT_EQ(s->PictureFormat()->TransparencyColor(), 0x00FFFFFF);
+    EXPECT_EQ(s->Fill()->Visible(), msoFalse);
+    EXPECT_EQ(doc->CustomDocumentProperties()->Item(u"@_SPP")->Value(), Variant(u"coded2"));
+    EXPECT_EQ(doc->BuiltinDocumentProperties()->Item(u"Title")->Value(), Variant(u"稟議書"));
+}
+
+TEST(OoxmlWord, InlineStampAtATextPositionSplitsTheRunThere)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("report.docx");
+    std::u16string text;
+    {
+        auto app = Open<word::IApplication>(path, HostKind::Word);
+        text = app->Selection()->Range()->Text();
+        zm::ooxml::OpcPackage pkg(path);
+        text = zm::ooxml::WordDocument(pkg).MainText();
+    }
+    DocumentPlace place;
+    place.selectionStart = place.selectionEnd = 3;
+    auto app = Open<word::IApplication>(path, HostKind::Word, place);
+    auto shape = app->Selection()->InlineShapes()->AddPicture(kSeal, false, true);
+    EXPECT_EQ(shape->TypeName(), u"InlineShape");
+    EXPECT_EQ(ErrorOf([&] { shape->Rotation(); }), ComError::MissingMember(u"Rotation", u"InlineShape").Number());
+    EXPECT_EQ(app->Selection()->Range()->Start(), 4);
+    app->ActiveDocument()->Save();
+    zm::ooxml::OpcPackage pkg(path);
+    std::u16string after = zm::ooxml::WordDocument(pkg).MainText();
+    EXPECT_EQ(after, text.substr(0, 3) + u"\x01" + text.substr(3));
+    // Far beyond the text: refused with a clear error.
+    place.selectionStart = place.selectionEnd = 100000;
+    EXPECT_EQ(ErrorOf([&] { Open<word::IApplication>(path, HostKind::Word, place); }), kErrInvalidCall);
+}
+
+TEST(OoxmlWord, VersionsSaveACopyBesideTheDocument)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    std::string before = TempFolder::Bytes(path);
+    auto app = Open<word::IApplication>(path, HostKind::Word);
+    auto versions = app->ActiveDocument()->Versions();
+    EXPECT_EQ(versions->Count(), 0);
+    versions->Save(u"承認 a/b");
+    EXPECT_EQ(versions->Count(), 1);
+    EXPECT_EQ(TempFolder::Bytes(path), before);
+    std::filesystem::path copy;
+    for (auto& e : std::filesystem::directory_iterator(tmp.Path()))
+        if (e.path() != path)
+            copy = e.path();
+    EXPECT_NE(copy.filename().string().find("承認 a_b"), std::string::npos) << copy;
+    zm::ooxml::OpcPackage pkg(copy);
+    EXPECT_EQ(zm::ooxml::CustomProperties(pkg).Get(u"Version comment"),
+              zm::ooxml::PropertyValue::OfString(u"承認 a/b"));
+    // The document itself keeps no version properties.
+    EXPECT_FALSE(app->ActiveDocument()->CustomDocumentProperties()->Count());
+}
+
+TEST(OoxmlExcel, StampInTheMergeAreaProtectAndRowLock)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("expense.xlsx");
+    {
+        auto app = Open<excel::IApplication>(path, HostKind::Excel);
+        auto area = app->ActiveCell()->MergeArea();
+        EXPECT_EQ(area->Row(), 4);
+        EXPECT_EQ(area->Column(), 6);
+        float left = area->Left(), top = area->Top();
+        auto shape = app->ActiveSheet()->Shapes()->AddPicture(kSeal, false, true, left, top, 100, 100);
+        shape->ScaleHeight(1, true);
+        shape->ScaleWidth(1, true);
+        shape->SetLockAspectRatio(true);
+        shape->SetAlternativeText(u"key");
+        EXPECT_FLOAT_EQ(shape->Width(), 72);
+        float offset = (area->Width() - shape->Width()) / 2;
+        shape->SetLeft(shape->Left() + offset);
+        EXPECT_NEAR(shape->Left(), left + offset, 0.01);
+        shape->Select();
+        EXPECT_EQ(app->Selection()->TypeName(), u"Picture");
+        // A row lock: every cell unlocked, the active row locked, the sheet protected.
+        app->Cells()->SetLocked(false);
+        app->Rows(u"4:4")->SetLocked(true);
+        EXPECT_EQ(app->Rows(u"4:4")->Locked(), Variant(true));
+        EXPECT_EQ(app->Cells(3, 2)->Locked(), Variant(false));
+        EXPECT_TRUE(app->Cells()->Locked().vt() == VT_NULL);
+        app->ActiveSheet()->Protect(u"Quiet.Morning7", true, true, true);
+        EXPECT_EQ(ErrorOf([&] { app->Cells()->SetLocked(true); }), kErrObjectDefined);
+        EXPECT_EQ(ErrorOf([&] { app->ActiveSheet()->Protect(u"other"); }), kErrObjectDefined);
+        EXPECT_EQ(ErrorOf([&] { app->Rows(u"x"); }), kErrObjectDefined);
+        app->ActiveWorkbook()->Save();
+    }
+    auto app = Open<excel::IApplication>(path, HostKind::Excel);
+    auto sheet = app->ActiveSheet();
+    EXPECT_TRUE(sheet->ProtectContents());
+    EXPECT_EQ(ErrorOf([&] { sheet->Unprotect(u"wrong"); }), kErrObjectDefined);
+    sheet->Unprotect(u"Quiet.Morning7");
+    EXPECT_FALSE(sheet->ProtectContents());
+    ASSERT_EQ(sheet->Shapes()->Count(), 1);
+    EXPECT_EQ(sheet->Shapes()->Item(1)->AlternativeText(), u"key");
+    EXPECT_EQ(app->Cells(4, 30)->Locked(), Variant(true));
+    EXPECT_EQ(app->Cells(30, 4)->Locked(), Variant(false));
+    EXPECT_EQ(app->Worksheets()->Item(u"明細")->Name(), u"明細");
+    EXPECT_EQ(ErrorOf([&] { app->Worksheets()->Item(3); }), kErrSubscriptOutOfRange);
+}
+
+TEST(OoxmlExcel, ThePlaceOptionsChooseSheetAndCell)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("expense-lo.xlsx");
+    DocumentPlace place;
+    place.sheet = u"明細";
+    place.cell = u"C2";
+    auto app = Open<excel::IApplication>(path, HostKind::Excel, place);
+    EXPECT_EQ(app->ActiveSheet()->Name(), u"明細");
+    EXPECT_EQ(app->ActiveCell()->Row(), 2);
+    EXPECT_EQ(app->ActiveCell()->Column(), 3);
+    place.cell = u"C0";
+    EXPECT_EQ(ErrorOf([&] { Open<excel::IApplication>(path, HostKind::Excel, place); }), kErrInvalidCall);
+    place.cell.reset();
+    place.sheet = u"none";
+    EXPECT_EQ(ErrorOf([&] { Open<excel::IApplication>(path, HostKind::Excel, place); }), kErrInvalidCall);
+}
+
+TEST(OoxmlPowerPoint, StampOnTheCurrentSlideToTheBack)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("slides.pptx");
+    DocumentPlace place;
+    place.slide = 3;
+    {
+        auto app = Open<powerpoint::IApplication>(path, HostKind::PowerPoint, place);
+        auto shapes = app->ActiveWindow()->Selection()->SlideRange()->Shapes();
+        auto pic = shapes->AddPicture(kSeal, false, true, 0, 0, -1, -1);
+        pic->Select();
+        auto range = app->ActiveWindow()->Selection()->ShapeRange();
+        range->ZOrder(msoSendToBack);
+        range->SetAlternativeText(u"key");
+        EXPECT_EQ(ErrorOf([&] { range->ZOrder(msoSendBehindText); }), kErrInvalidCall);
+        app->ActivePresentation()->Save();
+    }
+    auto app = Open<powerpoint::IApplication>(path, HostKind::PowerPoint);
+    auto slide = app->ActivePresentation()->Slides()->Item(3);
+    EXPECT_EQ(slide->Shapes()->Item(1)->AlternativeText(), u"key");
+    EXPECT_EQ(ErrorOf([&] { app->ActiveWindow()->Selection()->ShapeRange(); }), kErrNothingSelected);
+    place.slide = 4;
+    EXPECT_EQ(ErrorOf([&] { Open<powerpoint::IApplication>(path, HostKind::PowerPoint, place); }), kErrObjectDefined);
+}
+
+TEST(OoxmlOpener, AFileThatIsNoDocumentIsRefusedClearly)
+{
+    TempFolder tmp;
+    auto path = tmp.Path() / "x.docx";
+    std::ofstream(path) << "text";
+    try {
+        Open<word::IApplication>(path, HostKind::Word);
+        FAIL();
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Number(), kErrObjectDefined);
+        EXPECT_NE(e.Description().find(u"not an Office document"), std::u16string::npos);
+    }
+    EXPECT_EQ(ErrorOf([&] { Open<excel::IApplication>(tmp.Copy("memo.docx"), HostKind::Excel); }), kErrObjectDefined);
+}
+
+} // namespace
