@@ -1,0 +1,473 @@
+// The stamp book's files: the index "#ZmStamp.IDX" (the selection and one
+// line per entry) and one data file per stamp (one setting a line), both
+// key and value lines in the system's code page.
+#include "stampbook/CZmStampBook.h"
+
+#include "stampbook/CZmStampError.h"
+#include "stampbook/CZmStampPassword.h"
+#include "stampbook/CZm_CommaStream.h"
+
+#include "platform/com/com_error.h"
+#include "platform/com/variant.h"
+#include "platform/text/utf.h"
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr char16_t kSaveIndexLocation[] = u"CZmStampBook.SaveStampIndex";
+constexpr char16_t kLoadIndexLocation[] = u"CZmStampBook.LoadStampIndex";
+constexpr char16_t kSaveDataLocation[] = u"CZmStampBook.SaveStampData";
+constexpr char16_t kLoadDataLocation[] = u"CZmStampBook.Load";
+
+constexpr char16_t kIndexFileName[] = u"#ZmStamp.IDX";
+constexpr char16_t kDataFilePrefix[] = u"@ZmStamp";
+constexpr char16_t kDataFileExt[] = u"IMK";
+constexpr char16_t kNoEntityName[] = u"ERROR";
+constexpr char16_t kKeySelectStamp[] = u"SelectStamp";
+constexpr char16_t kKeyStamp[] = u"@Stamp";
+constexpr char16_t kTrue[] = u"True";
+constexpr char16_t kFalse[] = u"False";
+
+std::u16string Number(long long value)
+{
+    return zm::text::FromUtf8(std::to_string(value));
+}
+
+std::u16string BoolText(bool value)
+{
+    return value ? kTrue : kFalse;
+}
+
+std::u16string CodeOf(const std::u16string& strPlain)
+{
+    CZmStampPassword objPassword;
+    objPassword.Password(strPlain);
+    return objPassword.PasswordCode();
+}
+
+std::u16string PlainOf(const std::u16string& strCode)
+{
+    CZmStampPassword objPassword;
+    objPassword.PasswordCode(strCode);
+    return objPassword.Password();
+}
+
+// An entity name becomes part of a file name in the stamp folder, so one read
+// from the index must be a plain name: no folder, no way up, no pattern
+// character (a removal would widen to other files), no control character.
+bool IsEntityToken(const std::u16string& strEntityName)
+{
+    if (strEntityName.find(u"..") != std::u16string::npos)
+        return false;
+    for (char16_t c : strEntityName) {
+        if (c < 0x20 || c == 0x7F || c == u'\\' || c == u'/' || c == u'*' || c == u'?' || c == u':')
+            return false;
+    }
+    return true;
+}
+
+void SplitLine(const std::u16string& line, std::u16string& key, std::u16string& value, bool& ok)
+{
+    const std::size_t eq = line.find(u'=');
+    ok = eq != std::u16string::npos;
+    if (ok) {
+        key = line.substr(0, eq);
+        value = line.substr(eq + 1);
+    }
+}
+
+} // namespace
+
+std::u16string CZmStampBook::GetStampIndexFilePath()
+{
+    return StampFolderPath() + u"\\" + kIndexFileName;
+}
+
+std::u16string CZmStampBook::GetStampDataFilePath(const std::u16string& strEntityName)
+{
+    return StampFolderPath() + u"\\" + kDataFilePrefix + u"." + strEntityName + u"." + kDataFileExt;
+}
+
+std::u16string CZmStampBook::GetStampDataFilePath()
+{
+    CZmStampNames& names = StampNames();
+    if (names.IsBaseStampName(m_strSelectStamp))
+        return StampFolderPath() + u"\\" + kDataFilePrefix + u"." + kDataFileExt;
+    std::u16string strEntityName;
+    if (const ComPtr<_CZmStampName> objName = names.GetItem(m_strSelectStamp))
+        strEntityName = objName->EntityName();
+    if (strEntityName.empty())
+        strEntityName = kNoEntityName;
+    return GetStampDataFilePath(strEntityName);
+}
+
+void CZmStampBook::SaveStampIndex()
+{
+    try {
+        const std::u16string path = GetStampIndexFilePath();
+        if (!m_bStampIndexModify)
+            return;
+        if (m_bStampIndexUnreadable && FileSystem().IsThereFile(path))
+            throw ComError(E_ACCESSDENIED,
+                           u"The stamp index " + path +
+                               u" could not be read, so it is not replaced (the stamps it lists would be lost). "
+                               u"Make the file readable, or move it away, and start again.",
+                           kSaveIndexLocation);
+        std::unique_ptr<zm::fso::TextStream> stream = FileSystem().FS().CreateTextFile(path, true);
+        stream->WriteLine(std::u16string(kKeySelectStamp) + u"=" + m_strSelectStamp);
+        CZmStampNames& names = StampNames();
+        CZm_CommaStream objStream;
+        for (std::int16_t i = 0; i < names.Count(); ++i) {
+            const ComPtr<_CZmStampName> objName = names.Item(i);
+            objStream.ClearItem();
+            objStream.PutItem(objName->LabelName());
+            objStream.PutItem(objName->EntityName());
+            stream->WriteLine(std::u16string(kKeyStamp) + u"=" + objStream.Stream());
+        }
+        // The file replaces the old one only here; a failure before leaves it.
+        stream->Close();
+        m_bStampIndexModify = false;
+        m_bStampIndexUnreadable = false;
+    } catch (const ComError& e) {
+        CZmStampError().ExceptionalMessage(e, kSaveIndexLocation);
+    }
+}
+
+void CZmStampBook::LoadStampIndex()
+{
+    std::unique_ptr<zm::fso::TextStream> stream;
+    std::u16string strSelectStamp;
+    try {
+        const std::u16string path = GetStampIndexFilePath();
+        if (!FileSystem().IsThereFile(path)) {
+            m_bStampIndexModify = false;
+            return;
+        }
+        strSelectStamp = m_strSelectStamp;
+        try {
+            stream = FileSystem().FS().OpenTextFile(path);
+        } catch (const ComError&) {
+            m_bStampIndexUnreadable = true;
+            throw;
+        }
+    } catch (const ComError& e) {
+        CZmStampError().ExceptionalMessage(e, kLoadIndexLocation);
+        m_bStampIndexModify = false;
+        return;
+    }
+    m_bStampIndexUnreadable = false;
+
+    bool bWriteBack = false;
+    CZmStampNames& names = StampNames();
+    while (true) {
+        try {
+            if (stream->AtEndOfLine())
+                break;
+            std::u16string key, value;
+            bool ok = false;
+            SplitLine(stream->ReadLine(), key, value, ok);
+            if (!ok)
+                continue;
+            if (key == kKeySelectStamp) {
+                strSelectStamp = value;
+            } else if (key == kKeyStamp) {
+                CZm_CommaStream objStream;
+                objStream.Stream(value);
+                const std::u16string strLabel = objStream.PickItem();
+                std::u16string strEntityName = objStream.PickItem();
+                bool bRefused = false;
+                if (!IsEntityToken(strEntityName)) {
+                    bRefused = true;
+                    strEntityName.clear();
+                }
+                const bool bFresh = strEntityName.empty();
+                if (names.AddItem(strLabel, strEntityName)) {
+                    // A drawn entity name is written back, so the stamp finds
+                    // the same data file at the next start.
+                    if (bFresh)
+                        bWriteBack = true;
+                    if (bRefused)
+                        CZmStampError().ExceptionalMessage(
+                            ComError(E_INVALIDARG,
+                                     u"The stamp index names a data file for the stamp \"" + strLabel +
+                                         u"\" that is not a plain file name. The stamp starts from the default "
+                                         u"settings under a new data file name.",
+                                     kLoadIndexLocation),
+                            kLoadIndexLocation);
+                }
+            }
+        } catch (const std::exception&) {
+            // A line that cannot be taken has no effect; reading goes on.
+            if (stream->AtEndOfStream())
+                break;
+        }
+    }
+    try {
+        stream->Close();
+    } catch (const std::exception&) {
+        // Closing a file opened for reading frees it; nothing is lost.
+    }
+    try {
+        SelectStamp(strSelectStamp);
+    } catch (const std::exception&) {
+        // The selection stays as it was.
+    }
+    m_bStampIndexModify = bWriteBack;
+}
+
+bool CZmStampBook::SaveStampData()
+{
+    try {
+        const std::u16string path = GetStampDataFilePath();
+        const bool bThere = FileSystem().IsThereFile(path);
+        if (bThere && !m_bStampModify)
+            return false;
+        if (bThere && m_bStampDataUnreadable)
+            throw ComError(E_ACCESSDENIED,
+                           u"The stamp data file " + path +
+                               u" could not be read, so it is not replaced (its settings would be lost). "
+                               u"Make the file readable, or move it away, and change the stamp again.",
+                           kSaveDataLocation);
+        CZmStampEngine& engine = StampEngine();
+        std::unique_ptr<zm::fso::TextStream> stream = FileSystem().FS().CreateTextFile(path, true);
+        auto line = [&](const char16_t* key, const std::u16string& value) {
+            stream->WriteLine(std::u16string(key) + u"=" + value);
+        };
+        auto font = [&](const char16_t* key, const ComPtr<IFont>& fntFont) {
+            CZm_Font objFont;
+            objFont.Font(fntFont);
+            line(key, objFont.SaveStream());
+        };
+        line(u"StampType", Number(engine.StampType()));
+        line(u"StampCaptionText", engine.StampCaptionText());
+        line(u"StampDateText", engine.StampDateText());
+        line(u"StampNameText", engine.StampNameText());
+        line(u"StampCaptionFontAutoSize", BoolText(engine.StampCaptionFontAutoSize()));
+        line(u"StampDateFontAutoSize", BoolText(engine.StampDateFontAutoScale()));
+        line(u"StampNameFontAutoSize", BoolText(engine.StampNameFontAutoScale()));
+        font(u"StampCaptionFont1", engine.StampCaptionFonts(0));
+        font(u"StampCaptionFont2", engine.StampCaptionFonts(1));
+        font(u"StampCaptionFont3", engine.StampCaptionFonts(2));
+        font(u"StampDateFont", engine.StampDateFont());
+        font(u"StampNameFont1", engine.StampNameFonts(0));
+        font(u"StampNameFont2", engine.StampNameFonts(1));
+        font(u"StampNameFont3", engine.StampNameFonts(2));
+        line(u"StampWidth", Number(engine.StampWidth()));
+        line(u"StampHeight", Number(engine.StampHeight()));
+        line(u"StampColor", Number(engine.ForeColor()));
+        line(u"UserCertifyIcon", BoolText(engine.UserCertifyIcon()));
+        line(u"FrameShape", Number(engine.FrameShape()));
+        line(u"FrameWidth", Number(engine.FrameWidth()));
+        line(u"StampPicture", BoolText(engine.StampPicture()));
+        line(u"StampPictureFile", engine.StampPictureFile());
+        line(u"StampProtect", BoolText(m_bStampProtect));
+        if (!m_strStampProtectPassword.empty())
+            line(u"StampProtectPassword", CodeOf(m_strStampProtectPassword));
+        line(u"StampProtectRowLock", BoolText(m_bStampProtectRowLock));
+        line(u"StampVersionUp", BoolText(m_bStampVersionUp));
+        line(u"StampVersionUpComment", m_strStampVersionUpComment);
+        line(u"StampVersionUpProtect", BoolText(m_bStampVersionUpProtect));
+        if (!m_strStampVersionUpProtectPassword.empty())
+            line(u"StampVersionUpProtectPassword", CodeOf(m_strStampVersionUpProtectPassword));
+        line(u"StampApproval", BoolText(m_bStampApproval));
+        line(u"StampApprovalKey", m_strStampApprovalKey);
+        line(u"StampApprovalProgram", BoolText(m_bStampApprovalProgram));
+        line(u"StampApprovalProgramName", m_strStampApprovalProgramName);
+        line(u"StampApprovalProgramParameter", m_strStampApprovalProgramParameter);
+        line(u"StampApprovalProgramWindowStyle", Number(m_nStampApprovalProgramWindowStyle));
+        line(u"StampImageFormat", Number(engine.StampImageFormat()));
+        line(u"AttachNote", BoolText(engine.AttachNote()));
+        line(u"AttachNoteGroupName", engine.AttachNoteGroupName());
+        line(u"AttachNotePersonalName", engine.AttachNotePersonalName());
+        line(u"AttachNoteMemo", engine.AttachNoteMemo());
+        font(u"AttachNoteFont", engine.AttachNoteFont());
+        line(u"AttachNoteColor", Number(engine.AttachNoteColor()));
+        line(u"StampRotation", Number(m_nStampRotation));
+        if (!m_strStampTrustID.empty())
+            line(u"StampTrust", CodeOf(m_strStampTrustID));
+        line(u"StampTransparent", BoolText(m_bStampTransparent));
+        line(u"StampTransparentColor", Number(m_nStampTransparentColor));
+        // The file replaces the old one only here; a failure before leaves it.
+        stream->Close();
+        m_bStampModify = false;
+        m_bStampDataUnreadable = false;
+        return true;
+    } catch (const ComError& e) {
+        CZmStampError().ExceptionalMessage(e, kSaveDataLocation);
+        return false;
+    }
+}
+
+void CZmStampBook::DoSaveStampData()
+{
+    m_bStampModify = true;
+    SaveStampData();
+}
+
+bool CZmStampBook::LoadStampData()
+{
+    std::unique_ptr<zm::fso::TextStream> stream;
+    try {
+        const std::u16string path = GetStampDataFilePath();
+        m_bStampDataUnreadable = false;
+        InitStampProperty();
+        if (!FileSystem().IsThereFile(path)) {
+            // A stamp without its file starts from the defaults: the settings
+            // of the stamp selected before (its passwords and trust ID among
+            // them) never pass to another stamp.
+            m_bStampModify = false;
+            return false;
+        }
+        try {
+            stream = FileSystem().FS().OpenTextFile(path);
+        } catch (const ComError&) {
+            m_bStampDataUnreadable = true;
+            throw;
+        }
+    } catch (const ComError& e) {
+        CZmStampError().ExceptionalMessage(e, kLoadDataLocation);
+        return false;
+    }
+    while (true) {
+        try {
+            if (stream->AtEndOfLine())
+                break;
+            std::u16string key, value;
+            bool ok = false;
+            SplitLine(stream->ReadLine(), key, value, ok);
+            if (ok)
+                ReadStampDataLine(key, value);
+        } catch (const std::exception&) {
+            // A value that does not convert leaves its setting as it was.
+            if (stream->AtEndOfStream())
+                break;
+        }
+    }
+    try {
+        stream->Close();
+    } catch (const std::exception&) {
+        // Closing a file opened for reading frees it; nothing is lost.
+    }
+    m_bStampModify = false;
+    return true;
+}
+
+void CZmStampBook::ReadStampDataLine(const std::u16string& strKey, const std::u16string& strValue)
+{
+    CZmStampEngine& engine = StampEngine();
+    const Variant value(strValue);
+    // A stored font: read over a copy of the present one, so a value that
+    // cannot be read in full leaves the stamp's font as it was.
+    auto font = [&](CZm_Font& target) {
+        CZm_Font objFont;
+        objFont.Font(target.Font());
+        objFont.Load(strValue);
+        target.Font(objFont.Font());
+    };
+    auto eachFont = [&](bool caption, const std::function<void(IFont&)>& set) {
+        for (std::int16_t i = 0; i < engine.FontsNum(); ++i)
+            set(*(caption ? engine.StampCaptionFonts(i) : engine.StampNameFonts(i)).Get());
+    };
+    using Reader = std::function<void()>;
+    const std::map<std::u16string, Reader> readers = {
+        {u"StampType", [&] { engine.StampType(static_cast<ImpreskType>(value.ToInt32())); }},
+        {u"StampCaptionText", [&] { engine.StampCaptionText(strValue); }},
+        {u"StampCaption", [&] { engine.StampCaptionText(strValue); }},
+        {u"StampDateText", [&] { engine.StampDateText(strValue); }},
+        {u"StampDate", [&] { engine.StampDateText(strValue); }},
+        {u"StampNameText", [&] { engine.StampNameText(strValue); }},
+        {u"StampName", [&] { engine.StampNameText(strValue); }},
+        {u"StampCaptionFontAutoSize", [&] { engine.StampCaptionFontAutoSize(value.ToBool()); }},
+        {u"StampDateFontAutoSize", [&] { engine.StampDateFontAutoScale(value.ToBool()); }},
+        {u"StampNameFontAutoSize", [&] { engine.StampNameFontAutoScale(value.ToBool()); }},
+        {u"StampCaptionFont1", [&] { font(engine.StampCaptionFontsCool(0)); }},
+        {u"StampCaptionFont2", [&] { font(engine.StampCaptionFontsCool(1)); }},
+        {u"StampCaptionFont3", [&] { font(engine.StampCaptionFontsCool(2)); }},
+        {u"StampDateFont", [&] { font(engine.StampDateFontObject()); }},
+        {u"StampNameFont1", [&] { font(engine.StampNameFontsCool(0)); }},
+        {u"StampNameFont2", [&] { font(engine.StampNameFontsCool(1)); }},
+        {u"StampNameFont3", [&] { font(engine.StampNameFontsCool(2)); }},
+        {u"StampWidth", [&] { engine.StampWidth(value.ToInt16()); }},
+        {u"StampHeight", [&] { engine.StampHeight(value.ToInt16()); }},
+        {u"StampColor", [&] { engine.ForeColor(value.ToInt32()); }},
+        {u"ForeColor", [&] { engine.ForeColor(value.ToInt32()); }},
+        {u"UserCertifyIcon", [&] { engine.UserCertifyIcon(value.ToBool()); }},
+        {u"FrameShape", [&] { engine.FrameShape(static_cast<ImpreskFrame>(value.ToInt32())); }},
+        {u"FrameWidth", [&] { engine.FrameWidth(value.ToInt16()); }},
+        {u"StampPicture", [&] { engine.StampPicture(value.ToBool()); }},
+        {u"StampPictureFile", [&] { engine.StampPictureFile(strValue); }},
+        {u"StampPictureFilePath", [&] { engine.StampPictureFile(strValue); }},
+        {u"StampProtect", [&] { m_bStampProtect = value.ToBool(); }},
+        {u"StampProtectPassword", [&] { m_strStampProtectPassword = PlainOf(strValue); }},
+        {u"StampProtectRowLock", [&] { m_bStampProtectRowLock = value.ToBool(); }},
+        {u"StampVersionUp", [&] { m_bStampVersionUp = value.ToBool(); }},
+        {u"StampVersionUpComment", [&] { m_strStampVersionUpComment = strValue; }},
+        {u"StampVersionUpProtect", [&] { m_bStampVersionUpProtect = value.ToBool(); }},
+        {u"StampVersionUpProtectPassword", [&] { m_strStampVersionUpProtectPassword = PlainOf(strValue); }},
+        {u"StampApproval", [&] { m_bStampApproval = value.ToBool(); }},
+        {u"StampApprovalKey", [&] { m_strStampApprovalKey = strValue; }},
+        {u"StampApprovalProgram", [&] { m_bStampApprovalProgram = value.ToBool(); }},
+        {u"StampApprovalProgramName", [&] { m_strStampApprovalProgramName = strValue; }},
+        {u"StampApprovalProgramParameter", [&] { m_strStampApprovalProgramParameter = strValue; }},
+        {u"StampApprovalProgramWindowStyle", [&] { m_nStampApprovalProgramWindowStyle = value.ToInt16(); }},
+        {u"StampImageFormat", [&] { engine.StampImageFormat(static_cast<ImpreskData>(value.ToInt32())); }},
+        {u"AttachNote", [&] { engine.AttachNote(value.ToBool()); }},
+        {u"AttachNoteGroupName", [&] { engine.AttachNoteGroupName(strValue); }},
+        {u"AttachNotePersonalName", [&] { engine.AttachNotePersonalName(strValue); }},
+        {u"AttachNoteMemo", [&] { engine.AttachNoteMemo(strValue); }},
+        {u"AttachNoteFont", [&] { font(engine.AttachNoteFontObject()); }},
+        {u"AttachNoteColor", [&] { engine.AttachNoteColor(value.ToInt32()); }},
+        {u"StampRotation", [&] { m_nStampRotation = value.ToInt16(); }},
+        {u"StampTrust", [&] { m_strStampTrustID = PlainOf(strValue); }},
+        {u"StampTransparent", [&] { m_bStampTransparent = value.ToBool(); }},
+        {u"StampTransparentColor", [&] { m_nStampTransparentColor = value.ToInt32(); }},
+    };
+    if (const auto it = readers.find(strKey); it != readers.end()) {
+        it->second();
+        return;
+    }
+
+    // Older files stored one attribute of a font group a line.
+    struct Group {
+        const char16_t* prefix;
+        std::function<void(const std::function<void(IFont&)>&)> each;
+    };
+    const Group groups[] = {
+        {u"StampCaptionFont", [&](const std::function<void(IFont&)>& set) { eachFont(true, set); }},
+        {u"StampDateFont", [&](const std::function<void(IFont&)>& set) { set(*engine.StampDateFont().Get()); }},
+        {u"StampNameFont", [&](const std::function<void(IFont&)>& set) { eachFont(false, set); }},
+        {u"AttachNoteFont", [&](const std::function<void(IFont&)>& set) { set(*engine.AttachNoteFont().Get()); }},
+    };
+    for (const Group& group : groups) {
+        const std::u16string prefix = group.prefix;
+        if (strKey.size() <= prefix.size() || strKey.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::u16string attribute = strKey.substr(prefix.size());
+        std::function<void(IFont&)> set;
+        if (attribute == u"Name") {
+            set = [&](IFont& f) { ThrowIfFailed(f.put_Name(strValue)); };
+        } else if (attribute == u"Size") {
+            const CY size = value.ToCurrency();
+            set = [size](IFont& f) { ThrowIfFailed(f.put_Size(size)); };
+        } else if (attribute == u"Bold" || attribute == u"Italic" || attribute == u"Underline" ||
+                   attribute == u"Strikethrough") {
+            const bool on = value.ToBool();
+            if (attribute == u"Bold")
+                set = [on](IFont& f) { ThrowIfFailed(f.put_Bold(on)); };
+            else if (attribute == u"Italic")
+                set = [on](IFont& f) { ThrowIfFailed(f.put_Italic(on)); };
+            else if (attribute == u"Underline")
+                set = [on](IFont& f) { ThrowIfFailed(f.put_Underline(on)); };
+            else
+                set = [on](IFont& f) { ThrowIfFailed(f.put_Strikethrough(on)); };
+        } else {
+            return;
+        }
+        group.each(set);
+        return;
+    }
+}
