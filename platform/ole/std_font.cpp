@@ -36,8 +36,6 @@ Description FromDesc(const FontDesc& d)
 {
     Description r;
     r.name = CutAtNul(d.name);
-    if (r.name.empty())
-        r.name = FontDesc{}.name;
     r.size = d.size.int64 < 0 ? FontDesc{}.size : d.size;
     r.weight = d.weight < 0 || d.weight > kMaxWeight ? std::int16_t(400) : d.weight;
     r.charset = d.charset;
@@ -66,8 +64,6 @@ public:
     HRESULT put_Name(const BSTR& name) override
     {
         std::u16string n = CutAtNul(name);
-        if (n.empty())
-            return CTL_E_INVALIDPROPERTYVALUE;
         return Change(DISPID_FONT_NAME, [&](Description& d) { d.name = std::move(n); });
     }
     HRESULT get_Size(CY* size) override { return Get(size, m_desc.size); }
@@ -381,8 +377,7 @@ HRESULT StdFont::Load(IStream* stream)
     if (FAILED(hr = r.ReadU16(bits)) || FAILED(hr = r.ReadI16(d.weight)) || FAILED(hr = r.ReadI16(d.charset)) ||
         FAILED(hr = r.ReadI64(d.size.int64)) || FAILED(hr = r.ReadU32(nameLength)))
         return hr;
-    if ((bits & ~7u) || d.weight < 0 || d.weight > kMaxWeight || d.size.int64 < 0 || nameLength == 0 ||
-        nameLength > kMaxStoredName)
+    if ((bits & ~7u) || d.weight < 0 || d.weight > kMaxWeight || d.size.int64 < 0 || nameLength > kMaxStoredName)
         return STG_E_DOCFILECORRUPT;
     if (FAILED(hr = r.ReadU16String(d.name, nameLength, kMaxStoredName)))
         return hr;

@@ -38,7 +38,8 @@ class IFont : public IUnknown {
 public:
     static constexpr IID iid = IID_IFont;
     virtual HRESULT get_Name(BSTR* name) = 0;
-    // Stores the name up to its first NUL; an empty name is CTL_E_INVALIDPROPERTYVALUE.
+    // Stores the name up to its first NUL. A font may have no name (""): its handle then takes
+    // the drawing layer's default face.
     virtual HRESULT put_Name(const BSTR& name) = 0;
     virtual HRESULT get_Size(CY* size) = 0;
     // A negative size is CTL_E_INVALIDPROPERTYVALUE.

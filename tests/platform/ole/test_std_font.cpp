@@ -75,19 +75,24 @@ TEST(StdFont, BoldIsTiedToTheWeight)
     EXPECT_FALSE(bold);
 }
 
-TEST(StdFont, RefusesValuesNoFontHasAndKeepsTheOldOnes)
+TEST(StdFont, RefusesValuesNoFontHasAndCutsNamesAtNul)
 {
     ComPtr<IFont> f = CreateStdFont();
     EXPECT_EQ(f->put_Size(CY{-1}), CTL_E_INVALIDPROPERTYVALUE);
     EXPECT_EQ(f->put_Weight(1001), CTL_E_INVALIDPROPERTYVALUE);
-    EXPECT_EQ(f->put_Name(u""), CTL_E_INVALIDPROPERTYVALUE);
-    EXPECT_EQ(f->put_Name(std::u16string(u"\0abc", 4)), CTL_E_INVALIDPROPERTYVALUE);
     EXPECT_EQ(f->SetRatio(0, 2540), E_INVALIDARG);
     EXPECT_EQ(SizeOf(f.Get()), Points(9));
     ASSERT_EQ(f->put_Name(std::u16string(u"Face\0tail", 9)), S_OK);
     BSTR name;
     f->get_Name(&name);
     EXPECT_EQ(name, u"Face");
+    // No name at all is a font too (drawn in the default face).
+    ASSERT_EQ(f->put_Name(std::u16string(u"\0abc", 4)), S_OK);
+    f->get_Name(&name);
+    EXPECT_EQ(name, u"");
+    zm::gdi::FontHandle handle;
+    ASSERT_EQ(f->get_hFont(&handle), S_OK);
+    EXPECT_TRUE(handle);
 }
 
 TEST(StdFont, DescriptionGivesTheFontsOfTheFactory)
@@ -206,16 +211,16 @@ ByteArray SavedFont(IFont* f)
 
 TEST(StdFontStream, RoundTripsEveryAttribute)
 {
-    FontDesc d{u"ＭＳ 明朝", Points(10.5), 700, 0, true, true, true};
-    ComPtr<IFont> f = CreateStdFont(d);
-    ByteArray bytes = SavedFont(f.Get());
-    ASSERT_GE(bytes.size(), 16u);
-    ComPtr<IStream> s = CreateMemoryStream(bytes);
-    ComPtr<IFont> loaded;
-    ASSERT_EQ(OleLoadFromStream(s.Get(), IID_IFont, loaded.PutVoid()), S_OK);
-    EXPECT_EQ(loaded->IsEqual(f.Get()), S_OK);
-    auto persist = loaded.As<IPersistStream>();
-    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    for (const FontDesc& d : {FontDesc{u"ＭＳ 明朝", Points(10.5), 700, 0, true, true, true},
+                              FontDesc{u"", Points(0), 0, -1, false, false, false}}) {
+        ComPtr<IFont> f = CreateStdFont(d);
+        ByteArray bytes = SavedFont(f.Get());
+        ComPtr<IStream> s = CreateMemoryStream(bytes);
+        ComPtr<IFont> loaded;
+        ASSERT_EQ(OleLoadFromStream(s.Get(), IID_IFont, loaded.PutVoid()), S_OK);
+        EXPECT_EQ(loaded->IsEqual(f.Get()), S_OK);
+        EXPECT_EQ(loaded.As<IPersistStream>()->IsDirty(), S_FALSE);
+    }
 }
 
 TEST(StdFontStream, EveryTruncationIsRefusedAndChangesNothing)
@@ -263,7 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileFont{"NegativeWeight", 4, {0xFF, 0xFF}, STG_E_DOCFILECORRUPT},
                       HostileFont{"NegativeSize", 8, {0, 0, 0, 0, 0, 0, 0, 0x80}, STG_E_DOCFILECORRUPT},
                       HostileFont{"HugeName", 16, {0xFF, 0xFF, 0xFF, 0xFF}, STG_E_DOCFILECORRUPT},
-                      HostileFont{"EmptyName", 16, {0, 0, 0, 0}, STG_E_DOCFILECORRUPT},
                       HostileFont{"LongerThanStream", 16, {100, 0, 0, 0}, STG_E_READFAULT},
                       HostileFont{"NulInName", 20, {0, 0}, STG_E_DOCFILECORRUPT}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -262,6 +262,28 @@ TEST(StdPicture, EveryPrefixOfEveryFormatLoadsOrFailsCleanly)
     }
 }
 
+TEST(StdPicture, CorruptedBytesLoadOrFailCleanly)
+{
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Bytes& whole : {MakeBmp8(), MakeBmpRle8(), MakePng(true), MakeJpeg(), MakeGif(), MakeIco(), MakeEmf()}) {
+        for (int round = 0; round < 300; ++round) {
+            Bytes b = whole;
+            int changes = 1 + static_cast<int>(next() % 4);
+            for (int i = 0; i < changes; ++i)
+                b[next() % b.size()] = static_cast<std::uint8_t>(next() >> 24);
+            ComPtr<IPicture> p;
+            HRESULT hr = LoadPictureFromBytes(b, p, nullptr);
+            ASSERT_TRUE(hr == S_OK || hr == CTL_E_INVALIDPICTURE);
+            if (p) {
+                auto s = Canvas(8, 8);
+                auto [w, h] = SizeOf(p.Get());
+                p->Render(s.get(), 0, 0, 8, 8, 0, h, w, -h, nullptr);
+            }
+        }
+    }
+}
+
 class PictureFiles : public ::testing::Test {
 protected:
     void SetUp() override
