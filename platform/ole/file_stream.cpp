@@ -23,7 +23,9 @@ HRESULT ErrnoResult(int error)
 
 HRESULT ReadWholeFile(const std::string& path, ByteArray& bytes)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a pipe in place of a file must not hang the caller (it is refused
+    // below); regular files read as usual.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return ErrnoResult(errno);
     struct stat st {};

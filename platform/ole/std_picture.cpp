@@ -350,7 +350,9 @@ HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32
 
 HRESULT ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a pipe in place of a file must not hang the caller (it is refused
+    // below); regular files read as usual.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? CTL_E_FILENOTFOUND : CTL_E_PERMISSIONDENIED;
     struct stat st {};

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -318,6 +320,8 @@ TEST_F(PictureFiles, LoadPictureRaisesTheRuntimeErrors)
     }
     ComPtr<IPicture> p;
     EXPECT_EQ(LoadPictureFile(zm::text::FromUtf8(m_dir.string()), p), CTL_E_PERMISSIONDENIED);   // a folder
+    ASSERT_EQ(::mkfifo((m_dir / "pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(LoadPictureFile(Path("pipe.bmp"), p), CTL_E_PERMISSIONDENIED);   // refused, not waited on
     // An empty name gives the empty picture.
     ComPtr<IPictureDisp> none = LoadPicture(u"");
     std::int16_t type = -1;
