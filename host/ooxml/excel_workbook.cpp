@@ -7,6 +7,7 @@
 #include "platform/text/utf.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -347,6 +348,52 @@ void ExcelWorkbook::MoveShape(int sheet, PictureShape& shape, float left, float 
 void ExcelWorkbook::DeleteShape(PictureShape& shape)
 {
     shape.Frame().parent().remove_child(shape.Frame());
+}
+
+std::vector<std::pair<CellRef, std::u16string>> ExcelWorkbook::CellTexts(int sheet)
+{
+    auto textOf = [](pugi::xml_node n) {
+        // A string item: its text, or the text of its runs (phonetic runs left out).
+        std::string out;
+        if (pugi::xml_node t = XmlPart::Child(n, "t"))
+            return std::string(t.text().get());
+        for (pugi::xml_node r = n.first_child(); r; r = r.next_sibling())
+            if (XmlPart::LocalName(r) == "r")
+                out += XmlPart::Child(r, "t").text().get();
+        return out;
+    };
+    std::vector<std::string> shared;
+    for (const Relationship& r : m_package.Rels(m_workbookPart))
+        if (r.type.ends_with("/sharedStrings")) {
+            std::string part = Relationships::Resolve(m_workbookPart, r.target);
+            if (m_package.HasPart(part))
+                for (pugi::xml_node si = m_package.Xml(part).document_element().first_child(); si; si = si.next_sibling())
+                    if (XmlPart::LocalName(si) == "si")
+                        shared.push_back(textOf(si));
+        }
+    std::vector<std::pair<CellRef, std::u16string>> out;
+    for (pugi::xml_node row : XmlPart::Child(SheetRoot(sheet, false), "sheetData").children())
+        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+            auto ref = CellRef::Parse(c.attribute("r").value());
+            if (!ref || XmlPart::LocalName(c) != "c")
+                continue;
+            std::string_view t = c.attribute("t").value();
+            std::string v = XmlPart::Child(c, "v").text().get();
+            std::string text;
+            if (t == "s") {
+                std::size_t i = static_cast<std::size_t>(std::strtoul(v.c_str(), nullptr, 10));
+                text = i < shared.size() ? shared[i] : std::string();
+            } else if (t == "inlineStr") {
+                text = textOf(XmlPart::Child(c, "is"));
+            } else if (t == "b") {
+                text = v == "1" ? "TRUE" : v.empty() ? "" : "FALSE";
+            } else {
+                text = v;
+            }
+            if (!text.empty())
+                out.emplace_back(*ref, text::FromUtf8(text));
+        }
+    return out;
 }
 
 bool ExcelWorkbook::IsProtected(int sheet)

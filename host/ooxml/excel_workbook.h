@@ -57,6 +57,10 @@ public:
     // The sheet's root element; `change` when the caller will edit it.
     pugi::xml_node SheetElement(int sheet, bool change = false) { return SheetRoot(sheet, change); }
 
+    // The text of every cell that holds one, in row order: shared and inline strings, numbers
+    // as the file keeps them, TRUE and FALSE.
+    std::vector<std::pair<CellRef, std::u16string>> CellTexts(int sheet);
+
     bool Locked(int sheet, const CellRef& cell);
     // Whole columns (first.row 1, last.row max) and whole rows work without making cells.
     void SetLocked(int sheet, const CellArea& area, bool locked);

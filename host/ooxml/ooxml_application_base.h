@@ -33,8 +33,8 @@ protected:
     HostPtr m_host;
 };
 
-template <typename Interface>
-class OoxmlDocumentBase : public HostObject<Interface> {
+template <typename Interface, typename... Extra>
+class OoxmlDocumentBase : public HostObject<Interface, Extra...> {
 public:
     explicit OoxmlDocumentBase(HostPtr host) : m_host(std::move(host)) {}
 

@@ -3,6 +3,7 @@
 #include "host/object_model/excel/excel_application.h"
 #include "host/ooxml/ooxml_application_base.h"
 #include "host/ooxml/xml_part.h"
+#include "host/smarttags/smart_tag_text_source.h"
 #include "platform/com/com_error.h"
 
 #include <algorithm>
@@ -279,9 +280,27 @@ private:
     HostPtr m_host;
 };
 
-class Workbook final : public OoxmlDocumentBase<excel::IWorkbook> {
+class Workbook final : public OoxmlDocumentBase<excel::IWorkbook, ISmartTagTextSource> {
 public:
     using OoxmlDocumentBase::OoxmlDocumentBase;
+    // The active sheet's cells that hold text, one piece each; a target is the cell.
+    std::vector<SmartTagTextPiece> SmartTagTexts() override
+    {
+        std::vector<SmartTagTextPiece> out;
+        for (auto& [cell, text] : Guard([&] { return m_host->excel->CellTexts(m_host->excel->ActiveSheet()); }))
+            out.push_back({text, IF_TYPE_CELL});
+        return out;
+    }
+    ComPtr<IDispatch> SmartTagTarget(std::size_t piece, std::int32_t start, std::int32_t length) override
+    {
+        int sheet = m_host->excel->ActiveSheet();
+        auto cells = Guard([&] { return m_host->excel->CellTexts(sheet); });
+        if (piece >= cells.size() || start < 1 || length < 1 ||
+            start - 1 + length > static_cast<std::int32_t>(cells[piece].second.size()))
+            Raise(kErrInvalidCall, u"There is no such text in the workbook.");
+        CellRef c = cells[piece].first;
+        return ComPtr<IDispatch>(MakeHostObject<Range>(m_host, sheet, CellArea{c, c}));
+    }
     std::u16string TypeName() override { return u"Workbook"; }
     ComPtr<excel::IWorksheets> Worksheets() override { return MakeHostObject<class Worksheets>(m_host); }
 };

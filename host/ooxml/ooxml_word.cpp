@@ -4,6 +4,7 @@
 #include "host/object_model/word/word_application.h"
 #include "host/ooxml/custom_properties.h"
 #include "host/ooxml/ooxml_application_base.h"
+#include "host/smarttags/smart_tag_text_source.h"
 #include "platform/com/com_error.h"
 
 #include <ctime>
@@ -212,9 +213,26 @@ private:
     HostPtr m_host;
 };
 
-class Document final : public OoxmlDocumentBase<word::IDocument> {
+class Document final : public OoxmlDocumentBase<word::IDocument, ISmartTagTextSource> {
 public:
     using OoxmlDocumentBase::OoxmlDocumentBase;
+    // Each paragraph is one piece; a target is the range of the recognised text.
+    std::vector<SmartTagTextPiece> SmartTagTexts() override
+    {
+        std::vector<SmartTagTextPiece> out;
+        for (auto& [start, text] : Paragraphs())
+            out.push_back({text, IF_TYPE_PARA});
+        return out;
+    }
+    ComPtr<IDispatch> SmartTagTarget(std::size_t piece, std::int32_t start, std::int32_t length) override
+    {
+        auto paras = Paragraphs();
+        if (piece >= paras.size() || start < 1 || length < 0 ||
+            start - 1 + length > static_cast<std::int32_t>(paras[piece].second.size()))
+            Raise(kErrInvalidCall, u"There is no such text in the document.");
+        std::int32_t from = paras[piece].first + start - 1;
+        return ComPtr<IDispatch>(MakeHostObject<class Range>(m_host, from, from + length));
+    }
     std::u16string TypeName() override { return u"Document"; }
     std::int32_t ProtectionType() override { return Guard([&] { return m_host->word->ProtectionType(); }); }
     void Protect(std::int32_t type, bool, const std::u16string& password) override
@@ -233,6 +251,22 @@ public:
     }
     ComPtr<IShapes> Shapes() override { return MakeShapes(m_host, {PictureShape::Where::WordAnchor, 0}); }
     ComPtr<word::IVersions> Versions() override { return MakeHostObject<class Versions>(m_host); }
+
+private:
+    std::vector<std::pair<std::int32_t, std::u16string>> Paragraphs()
+    {
+        std::vector<std::pair<std::int32_t, std::u16string>> out;
+        std::u16string text = m_host->word->MainText();
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t mark = text.find(u'\r', at);
+            if (mark == std::u16string::npos)
+                mark = text.size();
+            out.emplace_back(static_cast<std::int32_t>(at), text.substr(at, mark - at));
+            at = mark + 1;
+        }
+        return out;
+    }
 };
 
 class Application final : public OoxmlApplicationBase<word::IApplication> {

@@ -113,13 +113,16 @@ void OpcPackage::Load()
         if (!e.name.empty() && e.name.back() != '/')
             entries.push_back(std::move(e));
     }
+    bool typed = std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return SameNoCase(e.name, kContentTypesPart); });
+    if (!typed) {
+        zip_discard(za);
+        throw PackageError("The document " + DisplayName() +
+                           " has no content types, so it is no Office document; save it as .docx, .xlsx or .pptx.");
+    }
     if (m_zip)
         zip_discard(m_zip);
     m_zip = za;
     m_entries = std::move(entries);
-    if (!Find(kContentTypesPart))
-        throw PackageError("The document " + DisplayName() +
-                           " has no content types, so it is no Office document; save it as .docx, .xlsx or .pptx.");
 }
 
 bool OpcPackage::ReadOnly() const

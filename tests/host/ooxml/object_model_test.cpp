@@ -10,6 +10,7 @@
 #include "host/ooxml/ooxml_document_opener.h"
 #include "host/ooxml/powerpoint_presentation.h"
 #include "host/ooxml/word_document.h"
+#include "host/smarttags/smart_tag_text_source.h"
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "tests/host/ooxml/temp_folder.h"
@@ -233,6 +234,34 @@ TEST(OoxmlPowerPoint, StampOnTheCurrentSlideToTheBack)
     EXPECT_EQ(ErrorOf([&] { app->ActiveWindow()->Selection()->ShapeRange(); }), kErrNothingSelected);
     place.slide = 4;
     EXPECT_EQ(ErrorOf([&] { Open<powerpoint::IApplication>(path, HostKind::PowerPoint, place); }), kErrObjectDefined);
+}
+
+TEST(OoxmlSmartTags, ParagraphsAndCellsAreThePiecesAndTargetsAreTheirRanges)
+{
+    TempFolder tmp;
+    auto wordApp = Open<word::IApplication>(tmp.Copy("memo.docx"), HostKind::Word);
+    auto source = QueryAs<ISmartTagTextSource>(wordApp->ActiveDocument());
+    ASSERT_TRUE(source);
+    auto pieces = source->SmartTagTexts();
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].text, u"稟議書");
+    EXPECT_EQ(pieces[0].dataType, IF_TYPE_PARA);
+    auto target = QueryAs<word::IRange>(source->SmartTagTarget(1, 4, 3).Get());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Text(), pieces[1].text.substr(3, 3));
+    EXPECT_EQ(ErrorOf([&] { source->SmartTagTarget(pieces.size(), 1, 1); }), kErrInvalidCall);
+
+    auto excelApp = Open<excel::IApplication>(tmp.Copy("expense-lo.xlsx"), HostKind::Excel);
+    auto cells = QueryAs<ISmartTagTextSource>(excelApp->ActiveWorkbook());
+    ASSERT_TRUE(cells);
+    auto texts = cells->SmartTagTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, u"経費精算書");   // a shared string
+    EXPECT_EQ(texts[0].dataType, IF_TYPE_CELL);
+    auto cell = QueryAs<excel::IRange>(cells->SmartTagTarget(0, 1, 2).Get());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->Row(), 1);
+    EXPECT_EQ(cell->Column(), 1);
 }
 
 TEST(OoxmlOpener, AFileThatIsNoDocumentIsRefusedClearly)
