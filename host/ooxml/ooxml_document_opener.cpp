@@ -62,4 +62,19 @@ ComPtr<IHostApplication> OoxmlDocumentOpener::Open(const OpenRequest& request)
     return {};
 }
 
+std::int32_t OoxmlDocumentOpener::WordPosition(const std::filesystem::path& path, std::optional<int> paragraph,
+                                               const std::optional<std::string>& bookmark)
+{
+    return Guard([&] {
+        zm::ooxml::OpcPackage package(path);
+        zm::ooxml::WordDocument doc(package);
+        zm::ooxml::WordSelection where;
+        if (bookmark)
+            where = {zm::ooxml::WordSelection::Kind::Bookmark, 0, *bookmark, 0};
+        else if (paragraph)
+            where = {zm::ooxml::WordSelection::Kind::Paragraph, *paragraph, {}, 0};
+        return static_cast<std::int32_t>(doc.OffsetOf(where));
+    });
+}
+
 } // namespace zm::host::ooxml

@@ -18,6 +18,12 @@ public:
     // Raises ComError (kErrObjectDefined) with a description the user can act on.
     ComPtr<IHostApplication> Open(const OpenRequest& request) override;
 
+    // For the word processor's place options: the text position at the end of paragraph
+    // `paragraph` (1-based) or at the start of bookmark `bookmark` of a .docx, to give as
+    // DocumentPlace::selectionStart. Raises ComError when the file has no such place.
+    static std::int32_t WordPosition(const std::filesystem::path& path, std::optional<int> paragraph,
+                                     const std::optional<std::string>& bookmark);
+
 private:
     zm::ooxml::PackageLimits m_limits;
     zm::ooxml::SaveSteps* m_steps;

@@ -73,6 +73,39 @@ void Walk(pugi::xml_node n, std::vector<pugi::xml_node>& out)
     }
 }
 
+bool NamedBookmark(pugi::xml_node n, const std::string& name)
+{
+    if (XmlPart::LocalName(n) != "bookmarkStart")
+        return false;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (std::string_view(a.name()) == "name" || std::string_view(a.name()).ends_with(":name"))
+            return a.value() == name;
+    return false;
+}
+
+// Counts the text before the named bookmark's start in reading order, as MainText does.
+bool CountTo(pugi::xml_node n, const std::string& name, int& at)
+{
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        std::string_view l = XmlPart::LocalName(c);
+        if (NamedBookmark(c, name))
+            return true;
+        if (l == "pPr" || l == "rPr" || l == "txbxContent" || l == "delText" || l == "instrText")
+            continue;
+        if ((l == "t" || l == "tab" || l == "br" || l == "cr" || l == "drawing") && XmlPart::LocalName(c.parent()) == "r") {
+            at += static_cast<int>(TextOf(c).size());
+            continue;
+        }
+        if (CountTo(c, name, at))
+            return true;
+        if (l == "p")
+            at += 1;
+    }
+    return false;
+}
+
 bool IsOn(pugi::xml_attribute a)
 {
     std::string_view v = a.value();
@@ -114,6 +147,32 @@ std::u16string WordDocument::MainText()
         out += u'\r';
     }
     return out;
+}
+
+int WordDocument::OffsetOf(const WordSelection& selection)
+{
+    Select(selection);
+    std::u16string text = MainText();
+    int end = std::max(0, static_cast<int>(text.size()) - 1);
+    switch (selection.kind) {
+    case WordSelection::Kind::Offset:
+        return selection.offset;
+    case WordSelection::Kind::Paragraph: {
+        int at = 0;
+        for (int p = 1; p < selection.paragraph; ++p)
+            at = static_cast<int>(text.find(u'\r', static_cast<std::size_t>(at))) + 1;
+        return static_cast<int>(text.find(u'\r', static_cast<std::size_t>(at)));
+    }
+    case WordSelection::Kind::Bookmark: {
+        int at = 0;
+        if (CountTo(Body(), selection.bookmark, at))
+            return std::min(at, end);
+        return end;
+    }
+    case WordSelection::Kind::EndOfDocument:
+        break;
+    }
+    return end;
 }
 
 pugi::xml_node WordDocument::SplitAt(int offset, pugi::xml_node& after)

@@ -37,6 +37,9 @@ public:
     // The body's text as the object model counts it: each paragraph's text and "\r" after
     // it, a tab as "\t", a line break as "\v", an inline picture as one character.
     std::u16string MainText();
+    // The text position a selection stands for: the end of a paragraph's text, the place
+    // of a bookmark's start, or the end of the document. Throws PackageError as Select does.
+    int OffsetOf(const WordSelection& selection);
 
     PictureShape AddInlinePicture(const PictureFile& picture);
     PictureShape AddFloatingPicture(const PictureFile& picture);

@@ -4,6 +4,7 @@
 #include "host/ooxml/password_hash.h"
 #include "host/ooxml/powerpoint_presentation.h"
 #include "host/ooxml/word_document.h"
+#include "platform/text/utf.h"
 #include "tests/host/ooxml/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,26 @@ TEST(WordDocument, ABookmarkSelectsTheSpotAfterItsStart)
     PictureShape s = doc.AddInlinePicture(PictureFile(Data("seal-10x5.bmp")));
     EXPECT_EQ(s.Frame().parent().parent().previous_sibling(), b);
     EXPECT_EQ(pkg.Types().Of("word/media/perlinde1.bmp"), "image/bmp");
+}
+
+TEST(WordDocument, ParagraphsAndBookmarksNameTextPositions)
+{
+    TempFolder tmp;
+    OpcPackage pkg(tmp.Copy("report.docx"));
+    WordDocument doc(pkg);
+    std::u16string text = doc.MainText();
+    std::size_t firstMark = text.find(u'\r');
+    pugi::xml_node p2 = pkg.XmlToChange(doc.MainPart()).select_nodes("//w:body/w:p")[1].node();
+    pugi::xml_node run = p2.child("w:r");
+    ASSERT_TRUE(run);
+    pugi::xml_node b = p2.insert_child_after("w:bookmarkStart", run);
+    b.append_attribute("w:id") = "1";
+    b.append_attribute("w:name") = "After";
+    std::size_t runLength = zm::text::FromUtf8(run.child("w:t").text().get()).size();
+    EXPECT_EQ(doc.OffsetOf({WordSelection::Kind::Paragraph, 1, {}}), static_cast<int>(firstMark));
+    EXPECT_EQ(doc.OffsetOf({WordSelection::Kind::Bookmark, 0, "After"}), static_cast<int>(firstMark + 1 + runLength));
+    EXPECT_EQ(doc.OffsetOf({}), static_cast<int>(text.size()) - 1);
+    EXPECT_THROW(doc.OffsetOf({WordSelection::Kind::Bookmark, 0, "it's"}), PackageError);
 }
 
 TEST(WordDocument, FloatingPicturesAreShapesWithUniqueIdsRotationTransparencyAndZOrder)

@@ -123,6 +123,21 @@ TEST(OoxmlWord, InlineStampAtATextPositionSplitsTheRunThere)
     EXPECT_EQ(ErrorOf([&] { Open<word::IApplication>(path, HostKind::Word, place); }), kErrInvalidCall);
 }
 
+TEST(OoxmlWord, APlaceByParagraphPutsTheStampAtItsEnd)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    DocumentPlace place;
+    place.selectionStart = ooxml::OoxmlDocumentOpener::WordPosition(path, 2, std::nullopt);
+    auto app = Open<word::IApplication>(path, HostKind::Word, place);
+    std::u16string text = app->Selection()->Range()->Text();
+    app->Selection()->InlineShapes()->AddPicture(kSeal, false, true);
+    auto pieces = QueryAs<ISmartTagTextSource>(app->ActiveDocument())->SmartTagTexts();
+    EXPECT_EQ(pieces[1].text.back(), u'\x01');
+    EXPECT_EQ(ErrorOf([&] { ooxml::OoxmlDocumentOpener::WordPosition(path, 99, std::nullopt); }), kErrObjectDefined);
+    EXPECT_EQ(ErrorOf([&] { ooxml::OoxmlDocumentOpener::WordPosition(path, std::nullopt, "none"); }), kErrObjectDefined);
+}
+
 TEST(OoxmlWord, VersionsSaveACopyBesideTheDocument)
 {
     TempFolder tmp;
