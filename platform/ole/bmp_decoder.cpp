@@ -208,17 +208,16 @@ bool DecodeInfo(const Bytes& b, std::size_t headerOffset, std::size_t pixelOffse
     std::size_t pixels = pixelOffset ? pixelOffset : after;
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
+    const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
+    // The pixels must all be there before the raster is made for them.
+    if (rle ? pixels > b.Size() : !b.Has(pixels, stride * static_cast<std::size_t>(h)))
+        return Fail(why, u"The bitmap's pixels are cut short.");
     if (!MakeRaster(w, h, out, why))
         return false;
-    if (compression == kBiRle8 || compression == kBiRle4) {
-        if (pixels > b.Size())
-            return Fail(why, u"The bitmap's pixels are missing.");
+    if (rle)
         return DecodeRle(b, pixels, b.Size(), compression == kBiRle4, w, h, palette, out, why);
-    }
 
-    const std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
-    if (!b.Has(pixels, stride * static_cast<std::size_t>(h)))
-        return Fail(why, u"The bitmap's pixels are cut short.");
     Field red, green, blue, alpha;
     if (bpp == 16) {
         bool fields = compression != kBiRgb;

@@ -64,10 +64,11 @@ public:
     // Draws the source rectangle of the picture into the destination {x, y, x + cx, y + cy}
     // of the surface. The source is in HIMETRIC with y counted upwards from the picture's
     // bottom: (0, height, width, -height) is the whole picture upright, a positive cySrc
-    // draws it upside down; negative cx or cy mirror the destination. bounds is accepted
-    // for metafile targets and otherwise unused. Transparent pixels (icon masks, transparent
-    // GIF and PNG pixels below half opacity) leave the surface as it is. An empty picture
-    // draws nothing (S_OK); a zero source size is E_INVALIDARG.
+    // draws it upside down; negative cx or cy mirror the destination. A metafile picture
+    // always plays whole and upright into the destination rectangle. bounds is accepted and
+    // unused. Transparent pixels (icon masks, transparent GIF and PNG pixels below half
+    // opacity) leave the surface as it is. An empty picture draws nothing (S_OK); a zero
+    // source size is E_INVALIDARG.
     virtual HRESULT Render(zm::gdi::Surface* surface, std::int32_t x, std::int32_t y, std::int32_t cx,
                            std::int32_t cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
                            OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
