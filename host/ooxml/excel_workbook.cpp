@@ -268,9 +268,12 @@ PictureShape ExcelWorkbook::AddPicture(int sheet, const PictureFile& picture, fl
     m_package.WritePart(media, picture.Bytes());
     m_package.Types().EnsureDefault(picture.Extension(), picture.ContentType());
     std::string rel = m_package.RelsToChange(drawingPart).Add(DrawingMarkup::kImageRel, media);
-    std::int32_t id = 1;
+    // Ids are unique in the part and not given twice while it is open.
+    std::int32_t& last = m_lastIds[ws.internal_object()];
+    std::int32_t id = last + 1;
     for (pugi::xpath_node x : ws.select_nodes(".//*[local-name()='cNvPr']"))
         id = std::max(id, x.node().attribute("id").as_int() + 1);
+    last = id;
     std::string xdr = XmlPart::Prefix(ws, kXdr, "xdr");
     std::string markup = "<" + xdr + "oneCellAnchor xmlns:" + xdr.substr(0, xdr.size() - 1) + "=\"" + kXdr +
                          "\"><" + xdr + "from><" + xdr + "col>0</" + xdr + "col><" + xdr + "colOff>0</" + xdr +

@@ -9,6 +9,7 @@
 #include "host/ooxml/picture_shape.h"
 
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     pugi::xml_node CellNode(pugi::xml_node row, const CellRef& cell, bool create);
 
     OpcPackage& m_package;
+    std::map<pugi::xml_node_struct*, std::int32_t> m_lastIds;
     std::string m_workbookPart;
     std::vector<Sheet> m_sheets;
     int m_active = 0;

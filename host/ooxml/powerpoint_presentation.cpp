@@ -71,9 +71,12 @@ PictureShape PowerPointPresentation::AddPicture(int slide, const PictureFile& pi
     m_package.WritePart(media, picture.Bytes());
     m_package.Types().EnsureDefault(picture.Extension(), picture.ContentType());
     std::string rel = m_package.RelsToChange(part).Add(DrawingMarkup::kImageRel, media);
-    std::int32_t id = 1;
+    // Ids are unique in the part and not given twice while it is open.
+    std::int32_t& last = m_lastIds[tree.internal_object()];
+    std::int32_t id = last + 1;
     for (pugi::xpath_node x : tree.select_nodes(".//*[local-name()='cNvPr']"))
         id = std::max(id, x.node().attribute("id").as_int() + 1);
+    last = id;
     pugi::xml_node root = tree.root().find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     std::string p = XmlPart::Prefix(root, kP, "p");
     if (p.empty())

@@ -6,6 +6,7 @@
 #include "host/ooxml/picture_file.h"
 #include "host/ooxml/picture_shape.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ private:
     pugi::xml_node Tree(int slide, bool change);
 
     OpcPackage& m_package;
+    std::map<pugi::xml_node_struct*, std::int32_t> m_lastIds;
     std::vector<std::string> m_slides;
     int m_current = 1;
 };

@@ -311,10 +311,20 @@ std::string WordDocument::AddImagePart(const PictureFile& picture)
 
 std::int32_t WordDocument::NextDrawingId()
 {
-    std::int32_t id = 0;
-    for (pugi::xpath_node x : m_package.Xml(m_main).select_nodes("//*[local-name()='docPr' or local-name()='cNvPr']"))
-        id = std::max(id, x.node().attribute("id").as_int());
-    return id + 1;
+    // Drawing ids are unique over the body, headers and footers, and not given twice while
+    // the document is open, even after a picture was deleted.
+    std::int32_t id = m_lastId;
+    std::vector<std::string> parts{m_main};
+    for (const Relationship& r : m_package.Rels(m_main))
+        if ((r.type.ends_with("/header") || r.type.ends_with("/footer")) && !r.external)
+            parts.push_back(Relationships::Resolve(m_main, r.target));
+    for (const std::string& part : parts) {
+        if (!m_package.HasPart(part))
+            continue;
+        for (pugi::xpath_node x : m_package.Xml(part).select_nodes("//*[local-name()='docPr']"))
+            id = std::max(id, x.node().attribute("id").as_int());
+    }
+    return m_lastId = id + 1;
 }
 
 pugi::xml_node WordDocument::NewRun(pugi::xml_node& drawing)

@@ -70,6 +70,7 @@ private:
     OpcPackage& m_package;
     std::string m_main;
     WordSelection m_selection;
+    std::int32_t m_lastId = 0;
 };
 
 } // namespace zm::ooxml

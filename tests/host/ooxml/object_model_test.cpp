@@ -138,6 +138,39 @@ TEST(OoxmlWord, APlaceByParagraphPutsTheStampAtItsEnd)
     EXPECT_EQ(ErrorOf([&] { ooxml::OoxmlDocumentOpener::WordPosition(path, std::nullopt, "none"); }), kErrObjectDefined);
 }
 
+struct IdCase {
+    const char* fixture;
+    HostKind kind;
+};
+
+class ShapeIds : public ::testing::TestWithParam<IdCase> {};
+
+TEST_P(ShapeIds, AreNotGivenTwiceAfterADelete)
+{
+    TempFolder tmp;
+    OpenRequest request;
+    request.path = tmp.Copy(GetParam().fixture);
+    request.kind = GetParam().kind;
+    auto app = ooxml::OoxmlDocumentOpener().Open(request);
+    ComPtr<IShapes> shapes;
+    if (auto w = QueryAs<word::IApplication>(app))
+        shapes = w->ActiveDocument()->Shapes();
+    else if (auto x = QueryAs<excel::IApplication>(app))
+        shapes = x->ActiveSheet()->Shapes();
+    else
+        shapes = QueryAs<powerpoint::IApplication>(app)->ActivePresentation()->Slides()->Item(1)->Shapes();
+    auto first = shapes->AddPicture(kSeal, false, true);
+    std::int32_t id = first->Id();
+    std::int32_t count = shapes->Count();
+    first->Delete();
+    EXPECT_EQ(shapes->Count(), count - 1);
+    EXPECT_NE(shapes->AddPicture(kSeal, false, true)->Id(), id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShapeIds,
+                         ::testing::Values(IdCase{"memo.docx", HostKind::Word}, IdCase{"expense.xlsx", HostKind::Excel},
+                                           IdCase{"slides.pptx", HostKind::PowerPoint}));
+
 TEST(OoxmlWord, VersionsSaveACopyBesideTheDocument)
 {
     TempFolder tmp;
