@@ -2,7 +2,6 @@
 
 #include "host/ooxml/package_error.h"
 
-#include <sstream>
 
 namespace zm::ooxml {
 
@@ -25,6 +24,9 @@ void XmlPart::Parse(std::string_view data, const std::string& partName, pugi::xm
         throw PackageError("The part \"" + partName + "\" of the document is damaged (" + r.description() +
                            " at offset " + std::to_string(r.offset) +
                            "); open and save the document again in its office program.");
+    // The part is written back as UTF-8, whatever it was read in; its declaration follows.
+    if (pugi::xml_node decl = doc.first_child(); decl.type() == pugi::node_declaration && decl.attribute("encoding"))
+        decl.attribute("encoding") = "UTF-8";
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_doctype)
             throw PackageError("The part \"" + partName +

@@ -241,6 +241,26 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+TEST(Package, AUtf16PartIsWrittenBackAsUtf8WithItsDeclarationToMatch)
+{
+    TempFolder tmp;
+    auto path = tmp.Path() / "utf16.docx";
+    std::u16string wide = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><w a=\"印\"/>";
+    std::string bytes("\xFF\xFE", 2);
+    for (char16_t c : wide) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    MakeZip(path, {{"[Content_Types].xml", kTypes}, {"w.xml", bytes}});
+    {
+        OpcPackage pkg(path);
+        pkg.XmlToChange("w.xml").document_element().append_attribute("b") = "1";
+        pkg.Save();
+    }
+    OpcPackage pkg(path);
+    EXPECT_EQ(pkg.ReadPart("w.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w a=\"\xE5\x8D\xB0\" b=\"1\"/>");
+}
+
 TEST(Package, NoZipAtAllSaysSo)
 {
     TempFolder tmp;
