@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 
@@ -310,6 +311,30 @@ TEST(OoxmlSmartTags, ParagraphsAndCellsAreThePiecesAndTargetsAreTheirRanges)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->Row(), 1);
     EXPECT_EQ(cell->Column(), 1);
+}
+
+TEST(OoxmlOpener, AFullDiskDuringSaveRaisesAndLeavesTheFile)
+{
+    struct FullDisk : zm::ooxml::SaveSteps {
+        int Write(int, const void*, std::size_t) override { return ENOSPC; }
+    } steps;
+    TempFolder tmp;
+    auto path = tmp.Copy("slides.pptx");
+    std::string before = TempFolder::Bytes(path);
+    ooxml::OoxmlDocumentOpener opener({}, steps);
+    OpenRequest request;
+    request.path = path;
+    request.kind = HostKind::PowerPoint;
+    auto app = QueryAs<powerpoint::IApplication>(opener.Open(request));
+    app->ActivePresentation()->Slides()->Item(1)->Shapes()->AddPicture(kSeal, false, true);
+    try {
+        app->ActivePresentation()->Save();
+        FAIL() << "the save reported success";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Number(), kErrObjectDefined);
+        EXPECT_NE(e.Description().find(u"No space left on device"), std::u16string::npos) << zm::text::ToUtf8(e.Description());
+    }
+    EXPECT_EQ(TempFolder::Bytes(path), before);
 }
 
 TEST(OoxmlOpener, AFileThatIsNoDocumentIsRefusedClearly)
