@@ -109,7 +109,13 @@ protected:
             constexpr uid_t kNobody = 65534;
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(100);
-            ::_exit(body());
+            int code = 102;
+            try {
+                code = body();
+            } catch (...) {
+                // Reported by its exit code; the child never returns into the test.
+            }
+            ::_exit(code);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
