@@ -1,5 +1,6 @@
 // LoadPicture of a 1000 × 1000 PNG from a file, and Render of it into the 113 × 113 raster of a
-// 3000 × 3000 HIMETRIC seal, as the seal drawing does it (zoom to fit, upright).
+// 3000 × 3000 HIMETRIC seal, as the seal drawing does it (zoom to fit, upright): repeated (as a
+// preview redraws) and the first one after loading.
 #include "platform/gdi/raster_surface.h"
 #include "platform/ole/std_picture.h"
 #include "platform/text/utf.h"
@@ -95,5 +96,27 @@ void BM_RenderPng1000Into113(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderPng1000Into113)->Unit(benchmark::kMillisecond);
+
+// The first Render of a freshly loaded picture, which also makes its reduction.
+void BM_FirstRenderPng1000Into113(benchmark::State& state)
+{
+    auto surface = zm::gdi::CreateRasterSurface(113, 113);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ComPtr<IPicture> picture;
+        if (FAILED(LoadPictureFile(File().Path(), picture))) {
+            state.SkipWithError("the picture did not load");
+            return;
+        }
+        OLE_XSIZE_HIMETRIC w = 0;
+        OLE_YSIZE_HIMETRIC h = 0;
+        picture->get_Width(&w);
+        picture->get_Height(&h);
+        state.ResumeTiming();
+        picture->Render(surface.get(), 0, 0, 113, 113, 0, h, w, -h, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FirstRenderPng1000Into113)->Unit(benchmark::kMillisecond);
 
 } // namespace

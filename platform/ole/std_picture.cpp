@@ -56,6 +56,36 @@ DecodedRaster Crop(const DecodedRaster& r, const zm::gdi::Rect& src, bool flipX,
     return out;
 }
 
+// The raster at 1/2 of its size: each pixel the mean of a 2 × 2 block, opaque when at least
+// half of the block is.
+DecodedRaster Halve(const DecodedRaster& r)
+{
+    const int w = r.bitmap.Width(), h = r.bitmap.Height();
+    const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    DecodedRaster out;
+    out.bitmap = *zm::gdi::Bitmap::Create(hw, hh, 0);
+    const bool masked = !r.mask.empty();
+    if (masked)
+        out.mask.assign(static_cast<std::size_t>(hw) * hh, 0);
+    for (int y = 0; y < hh; ++y) {
+        const int y0 = 2 * y, y1 = std::min(2 * y + 1, h - 1);
+        const std::uint8_t* row0 = r.bitmap.Row(y0);
+        const std::uint8_t* row1 = r.bitmap.Row(y1);
+        std::uint8_t* to = out.bitmap.Row(y);
+        for (int x = 0; x < hw; ++x) {
+            const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 3; ++c)
+                to[3 * x + c] = static_cast<std::uint8_t>(
+                    (row0[3 * x0 + c] + row0[3 * x1 + c] + row1[3 * x0 + c] + row1[3 * x1 + c] + 2) / 4);
+            if (masked) {
+                auto m = [&](int xx, int yy) { return r.mask[static_cast<std::size_t>(yy) * w + xx]; };
+                out.mask[static_cast<std::size_t>(y) * hw + x] = (m(x0, y0) + m(x1, y0) + m(x0, y1) + m(x1, y1)) >= 2;
+            }
+        }
+    }
+    return out;
+}
+
 // Draws src of the raster into dest. Opaque rasters go in one stretch; with a mask only the
 // runs of opaque pixels are drawn, so the surface shows through the transparent ones.
 void DrawRaster(zm::gdi::Surface& surface, const DecodedRaster& r, const zm::gdi::Rect& dest,
@@ -228,6 +258,7 @@ public:
             if (count != 0)
                 return STG_E_DOCFILECORRUPT;
             m_picture = DecodedPicture{};
+            ForgetReduction();
             m_file.clear();
             m_dirty = false;
             return S_OK;
@@ -242,6 +273,7 @@ public:
         if (decoded.type != type)
             return STG_E_DOCFILECORRUPT;
         m_picture = std::move(decoded);
+        ForgetReduction();
         m_file = std::move(file);
         m_dirty = false;
         return S_OK;
@@ -282,10 +314,58 @@ private:
         return m_picture.type == PICTYPE_NONE ? 0 : PixelsToHimetric(m_picture.raster.bitmap.Height());
     }
 
+    // Draws src of the raster (itself or a cut and flipped copy) into target. Shrinking by two
+    // or more first halves the raster as often as that stays at least the target's size, so
+    // the surface scales a small bitmap and every source pixel counts.
+    void ForgetReduction()
+    {
+        m_reducedFactor = 1;
+        m_reduced = DecodedRaster{};
+    }
+    void DrawScaled(zm::gdi::Surface& surface, const DecodedRaster& raster, const zm::gdi::Rect& target,
+                    const zm::gdi::Rect& src, bool cacheable);
+
     DecodedPicture m_picture;
     std::vector<std::uint8_t> m_file;
     bool m_dirty = false;
+    // The last reduction drawn from, kept for the next Render at the same scale (a preview
+    // redraws the same picture at every edit).
+    int m_reducedFactor = 1;
+    DecodedRaster m_reduced;
 };
+
+void StdPicture::DrawScaled(zm::gdi::Surface& surface, const DecodedRaster& raster, const zm::gdi::Rect& target,
+                            const zm::gdi::Rect& src, bool cacheable)
+{
+    int factor = 1;
+    while (factor < 64 && src.Width() / (2 * factor) >= target.Width() && src.Height() / (2 * factor) >= target.Height())
+        factor *= 2;
+    if (factor == 1) {
+        DrawRaster(surface, raster, target, src);
+        return;
+    }
+    DecodedRaster local;
+    const DecodedRaster* reduced = nullptr;
+    if (cacheable && m_reducedFactor == factor) {
+        reduced = &m_reduced;
+    } else {
+        local = Halve(raster);
+        for (int f = 2; f < factor; f *= 2)
+            local = Halve(local);
+        if (cacheable) {
+            m_reduced = std::move(local);
+            m_reducedFactor = factor;
+            reduced = &m_reduced;
+        } else {
+            reduced = &local;
+        }
+    }
+    zm::gdi::Rect rsrc{src.left / factor, src.top / factor, (src.right + factor - 1) / factor,
+                       (src.bottom + factor - 1) / factor};
+    rsrc = rsrc.Intersect(zm::gdi::Rect{0, 0, reduced->bitmap.Width(), reduced->bitmap.Height()});
+    if (!rsrc.IsEmpty())
+        DrawRaster(surface, *reduced, target, rsrc);
+}
 
 HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32_t y, std::int32_t cx,
                            std::int32_t cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
@@ -341,9 +421,9 @@ HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32
         return S_OK;
     if (flipX || flipY) {
         DecodedRaster flipped = Crop(raster, src, flipX, flipY);
-        DrawRaster(*surface, flipped, target, zm::gdi::Rect{0, 0, src.Width(), src.Height()});
+        DrawScaled(*surface, flipped, target, zm::gdi::Rect{0, 0, src.Width(), src.Height()}, false);
     } else {
-        DrawRaster(*surface, raster, target, src);
+        DrawScaled(*surface, raster, target, src, true);
     }
     return S_OK;
 }

@@ -151,14 +151,8 @@ Bytes MakePng(bool withTransparentPixel, int columns)
     return EncodePng(columns, 2, rgba);
 }
 
-Bytes MakePng(int width, int height)
+Bytes EncodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba)
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    std::uint32_t seed = 12345;
-    for (std::size_t i = 0; i < rgba.size(); ++i) {
-        seed = seed * 1103515245u + 12345u;
-        rgba[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(seed >> 24);
-    }
     return EncodePng(width, height, rgba);
 }
 

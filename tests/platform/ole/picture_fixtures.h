@@ -21,7 +21,7 @@ Bytes MakeBmp8();           // with a colour table
 Bytes MakeBmpRle8();
 Bytes MakeBmp(int width, int height, int bpp);   // header only plus zero pixels: size tests
 Bytes MakePng(bool withTransparentPixel = false, int columns = kPatternWidth);
-Bytes MakePng(int width, int height);            // a noisy picture for the benchmark
+Bytes EncodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba);
 Bytes MakeJpeg();           // solid 16 × 16 blocks of the pattern's top row colours (lossy)
 Bytes MakeGif();            // pixel (1, 0) transparent
 Bytes MakeIco();            // 16-colour 32 × 32 and 16 × 16 images; the 32 × 32 one has a transparent left half

@@ -120,6 +120,33 @@ TEST(StdPicture, RowsOfAnOddWidthKeepTheirPixels)
     }
 }
 
+TEST(StdPicture, ShrinkingKeepsColoursAndTransparency)
+{
+    // 64 × 32: the left half red and transparent in its top half, the right half blue.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool left = x < 32;
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0, static_cast<std::uint8_t>(left ? 0 : 255),
+                                     static_cast<std::uint8_t>(left && y < 16 ? 0 : 255)});
+        }
+    ComPtr<IPicture> p = Load(EncodePngRgba(64, 32, rgba));
+    auto [w, h] = SizeOf(p.Get());
+    for (int round = 0; round < 2; ++round) {   // the second draw reuses the reduction
+        auto s = Canvas(8, 4);
+        ASSERT_EQ(p->Render(s.get(), 0, 0, 8, 4, 0, h, w, -h, nullptr), S_OK);
+        EXPECT_EQ(s->GetPixel(1, 0), kBackground);
+        EXPECT_TRUE(Near(s->GetPixel(1, 3), Rgb(255, 0, 0), 8));
+        EXPECT_TRUE(Near(s->GetPixel(6, 0), Rgb(0, 0, 255), 8));
+        EXPECT_TRUE(Near(s->GetPixel(6, 3), Rgb(0, 0, 255), 8));
+    }
+    // Upside down the transparent quarter moves to the bottom.
+    auto s = Canvas(8, 4);
+    ASSERT_EQ(p->Render(s.get(), 0, 0, 8, 4, 0, 0, w, h, nullptr), S_OK);
+    EXPECT_EQ(s->GetPixel(1, 3), kBackground);
+    EXPECT_TRUE(Near(s->GetPixel(1, 0), Rgb(255, 0, 0), 8));
+}
+
 TEST(StdPicture, JpegKeepsItsColours)
 {
     ComPtr<IPicture> p = Load(MakeJpeg());
