@@ -1,5 +1,12 @@
 // Stamped files as an office suite sees them: converted headless to flat ODF and PDF.
+#include "host/object_model/excel/excel_application.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
+#include "host/object_model/powerpoint/powerpoint_application.h"
+#include "host/object_model/word/word_application.h"
 #include "host/ooxml/custom_properties.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "platform/text/utf.h"
 #include "host/ooxml/excel_workbook.h"
 #include "host/ooxml/powerpoint_presentation.h"
 #include "host/ooxml/word_document.h"
@@ -146,5 +153,69 @@ INSTANTIATE_TEST_SUITE_P(
                       Stamped{"excel", "expense.xlsx", "fods", StampExcel, "table:protected=\"true\""},
                       Stamped{"powerpoint", "slides.pptx", "fodp", StampSlides, ""}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The same through the object model, the way the add-in's host operations place a stamp.
+class InteropThroughTheObjectModel : public ::testing::TestWithParam<zm::host::HostKind> {};
+
+TEST_P(InteropThroughTheObjectModel, StampedFilesOpenWithTheStampAndItsProperties)
+{
+    using namespace zm::host;
+    if (!Office())
+        GTEST_SKIP() << "no office suite installed";
+    TempFolder tmp;
+    const char* fixture = GetParam() == HostKind::Word ? "report.docx" : GetParam() == HostKind::Excel ? "expense-lo.xlsx" : "slides.pptx";
+    const char* flatExt = GetParam() == HostKind::Word ? "fodt" : GetParam() == HostKind::Excel ? "fods" : "fodp";
+    auto path = tmp.Copy(fixture, std::string("om") + std::filesystem::path(fixture).extension().string());
+    std::u16string seal = zm::text::FromUtf8(Data("seal-96.png").string());
+    {
+        OpenRequest request;
+        request.path = path;
+        request.kind = GetParam();
+        auto app = zm::host::ooxml::OoxmlDocumentOpener().Open(request);
+        ComPtr<IShape> shape;
+        ComPtr<IHostDocument> doc;
+        if (auto w = QueryAs<word::IApplication>(app)) {
+            auto s = w->ActiveDocument()->Shapes()->AddPicture(seal, false, true, {}, {}, {}, {},
+                                                               ComPtr<IDispatch>(w->Selection()->Range()));
+            s->Select();
+            shape = w->Selection()->ShapeRange();
+            shape->SetRotation(15);
+            shape->ZOrder(msoSendBehindText);
+            doc = w->ActiveDocument();
+        } else if (auto x = QueryAs<excel::IApplication>(app)) {
+            auto area = x->ActiveCell()->MergeArea();
+            shape = x->ActiveSheet()->Shapes()->AddPicture(seal, false, true, area->Left(), area->Top(), 100, 100);
+            shape->ScaleHeight(1, true);
+            shape->ScaleWidth(1, true);
+            shape->SetLockAspectRatio(true);
+            x->ActiveSheet()->Protect(u"pw", true, true, true);
+            doc = x->ActiveWorkbook();
+        } else {
+            auto p = QueryAs<powerpoint::IApplication>(app);
+            shape = p->ActiveWindow()->Selection()->SlideRange()->Shapes()->AddPicture(seal, false, true, 0, 0, -1, -1);
+            shape->ZOrder(msoSendToBack);
+            doc = p->ActivePresentation();
+        }
+        shape->SetAlternativeText(u"Perlinde.dom.yamada.承認");
+        shape->PictureFormat()->SetTransparentBackground(msoTrue);
+        shape->PictureFormat()->SetTransparencyColor(0xFFFFFF);
+        shape->Fill()->SetVisible(msoFalse);
+        doc->CustomDocumentProperties()->Add(u"@#SCX", false, msoPropertyTypeString, Variant(u"1"));
+        doc->Save();
+    }
+    auto out = tmp.Path() / "out";
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(Convert(path, flatExt, out, tmp.Path() / "profile"), 0);
+    std::string flat = TempFolder::Bytes(out / (std::string("om.") + flatExt));
+    EXPECT_NE(flat.find("<svg:desc>Perlinde.dom.yamada.承認</svg:desc>"), std::string::npos);
+    EXPECT_NE(flat.find("meta:name=\"@#SCX\">1<"), std::string::npos);
+    if (GetParam() == HostKind::Excel) {
+        EXPECT_NE(flat.find("table:protected=\"true\""), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InteropThroughTheObjectModel,
+                         ::testing::Values(zm::host::HostKind::Word, zm::host::HostKind::Excel,
+                                           zm::host::HostKind::PowerPoint));
 
 } // namespace
