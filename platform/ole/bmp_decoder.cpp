@@ -197,6 +197,11 @@ bool DecodeInfo(const Bytes& b, std::size_t headerOffset, std::size_t pixelOffse
         std::uint32_t count = colorsUsed ? colorsUsed : (1u << bpp);
         if (count > 256)
             return Fail(why, u"The bitmap's colour table is too long.");
+        // A file whose pixels start before a full table holds only the entries before them.
+        if (pixelOffset > after && count * paletteEntry > pixelOffset - after)
+            count = static_cast<std::uint32_t>((pixelOffset - after) / paletteEntry);
+        if (count == 0)
+            return Fail(why, u"The bitmap has no colour table.");
         if (!b.Has(after, count * paletteEntry))
             return Fail(why, u"The bitmap's colour table is cut short.");
         for (std::uint32_t i = 0; i < count; ++i) {

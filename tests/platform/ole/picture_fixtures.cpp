@@ -106,6 +106,63 @@ Bytes MakeBmpRle8()
     return b;
 }
 
+Bytes MakeBmpOfDepth(int bpp, bool bitfields, bool coreHeader)
+{
+    Bytes info;
+    if (coreHeader) {
+        U32(info, 12);
+        U16(info, 4);
+        U16(info, 2);
+        U16(info, 1);
+        U16(info, static_cast<unsigned>(bpp));
+    } else {
+        InfoHeader(info, 4, 2, bpp, bitfields ? 3 : 0, bpp <= 8 ? 8 : 0);
+    }
+    if (bitfields) {
+        if (bpp == 16) { U32(info, 0xF800); U32(info, 0x07E0); U32(info, 0x001F); }
+        else { U32(info, 0x00FF0000); U32(info, 0x0000FF00); U32(info, 0x000000FF); }
+    }
+    if (bpp <= 8)
+        for (int i = 0; i < 8; ++i) {
+            ColorRef c = PatternColor(i % 4, i / 4);
+            info.insert(info.end(), {zm::gdi::BlueOf(c), zm::gdi::GreenOf(c), zm::gdi::RedOf(c)});
+            if (!coreHeader)
+                info.push_back(0);
+        }
+    Bytes pixels;
+    for (int y : {1, 0}) {
+        Bytes row;
+        for (int x = 0; x < 4; ++x) {
+            ColorRef c = PatternColor(x, y);
+            unsigned r = zm::gdi::RedOf(c), g = zm::gdi::GreenOf(c), b = zm::gdi::BlueOf(c);
+            switch (bpp) {
+            case 4:
+                if (x % 2 == 0) row.push_back(static_cast<std::uint8_t>(PatternIndex(x, y) << 4));
+                else row.back() |= static_cast<std::uint8_t>(PatternIndex(x, y));
+                break;
+            case 8:
+                row.push_back(static_cast<std::uint8_t>(PatternIndex(x, y)));
+                break;
+            case 16: {
+                unsigned v = bitfields ? ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
+                                       : ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+                U16(row, v);
+                break;
+            }
+            case 24: row.insert(row.end(), {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)}); break;
+            default: row.insert(row.end(), {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r), 0x5A}); break;
+            }
+        }
+        while (row.size() % 4)
+            row.push_back(0);
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    Bytes b = FileHeader(14 + info.size() + pixels.size(), 14 + info.size());
+    b.insert(b.end(), info.begin(), info.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
 Bytes MakeBmp(int width, int height, int bpp)
 {
     std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;

@@ -19,6 +19,9 @@ constexpr int kPatternHeight = 2;
 Bytes MakeBmp24(bool topDown = false);
 Bytes MakeBmp8();           // with a colour table
 Bytes MakeBmpRle8();
+// The pattern at 4, 16 (5-5-5, or 5-6-5 with bitfields), 24 (with coreHeader the 12-byte
+// header) or 32 bits a pixel.
+Bytes MakeBmpOfDepth(int bpp, bool bitfields = false, bool coreHeader = false);
 Bytes MakeBmp(int width, int height, int bpp);   // header only plus zero pixels: size tests
 Bytes MakePng(bool withTransparentPixel = false, int columns = kPatternWidth);
 Bytes EncodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba);
