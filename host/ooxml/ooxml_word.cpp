@@ -79,6 +79,9 @@ public:
             at = r->Start();
         }
         PictureShape shape = Guard([&] {
+            // Selected text gives way to the picture.
+            if (!range && m_selection && m_host->selEnd > m_host->selStart)
+                m_host->word->DeleteText(m_host->selStart, m_host->selEnd);
             m_host->word->Select({WordSelection::Kind::Offset, 0, {}, at});
             return m_host->word->AddInlinePicture(picture);
         });

@@ -175,6 +175,39 @@ int WordDocument::OffsetOf(const WordSelection& selection)
     return end;
 }
 
+void WordDocument::DeleteText(int start, int end)
+{
+    if (start >= end)
+        return;
+    std::u16string text = MainText();
+    if (start < 0 || end > static_cast<int>(text.size()) ||
+        text.find(u'\r', static_cast<std::size_t>(start)) < static_cast<std::size_t>(end))
+        throw PackageError("Only text inside one paragraph can be replaced by a picture.");
+    m_package.XmlToChange(m_main);
+    int at = 0;
+    for (pugi::xml_node p : Paragraphs()) {
+        std::vector<pugi::xml_node> parts;
+        Walk(p, parts);
+        for (pugi::xml_node n : parts) {
+            std::u16string t = TextOf(n);
+            int len = static_cast<int>(t.size());
+            int from = std::max(start, at), to = std::min(end, at + len);
+            if (from < to) {
+                if (XmlPart::LocalName(n) == "t") {
+                    t.erase(static_cast<std::size_t>(from - at), static_cast<std::size_t>(to - from));
+                    n.text() = text::ToUtf8(t).c_str();
+                    if (!n.attribute("xml:space"))
+                        n.append_attribute("xml:space") = "preserve";
+                } else {
+                    n.parent().remove_child(n);
+                }
+            }
+            at += len;
+        }
+        at += 1;
+    }
+}
+
 pugi::xml_node WordDocument::SplitAt(int offset, pugi::xml_node& after)
 {
     after = {};

@@ -40,6 +40,9 @@ public:
     // The text position a selection stands for: the end of a paragraph's text, the place
     // of a bookmark's start, or the end of the document. Throws PackageError as Select does.
     int OffsetOf(const WordSelection& selection);
+    // Removes the text from start to end (positions of MainText) inside one paragraph;
+    // throws PackageError for a stretch that crosses a paragraph mark.
+    void DeleteText(int start, int end);
 
     PictureShape AddInlinePicture(const PictureFile& picture);
     PictureShape AddFloatingPicture(const PictureFile& picture);

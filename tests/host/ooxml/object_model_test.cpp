@@ -124,6 +124,26 @@ TEST(OoxmlWord, InlineStampAtATextPositionSplitsTheRunThere)
     EXPECT_EQ(ErrorOf([&] { Open<word::IApplication>(path, HostKind::Word, place); }), kErrInvalidCall);
 }
 
+TEST(OoxmlWord, AnInlineStampReplacesTheSelectedText)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    auto app = Open<word::IApplication>(path, HostKind::Word);
+    auto source = QueryAs<ISmartTagTextSource>(app->ActiveDocument());
+    std::u16string second = source->SmartTagTexts()[1].text;
+    auto target = QueryAs<word::IRange>(source->SmartTagTarget(1, 1, 2).Get());
+    target->Select();
+    app->Selection()->InlineShapes()->AddPicture(kSeal, false, true);
+    EXPECT_EQ(source->SmartTagTexts()[1].text, u"\x01" + second.substr(2));
+    EXPECT_EQ(app->Selection()->Range()->Start(), target->Start() + 1);
+    // Across a paragraph mark it is refused and nothing changes.
+    std::u16string before = source->SmartTagTexts()[1].text;
+    QueryAs<word::IRange>(source->SmartTagTarget(0, 1, 1).Get())->Select();
+    app->Selection()->EndKey(wdStory, wdExtend);
+    EXPECT_EQ(ErrorOf([&] { app->Selection()->InlineShapes()->AddPicture(kSeal, false, true); }), kErrObjectDefined);
+    EXPECT_EQ(source->SmartTagTexts()[1].text, before);
+}
+
 TEST(OoxmlWord, APlaceByParagraphPutsTheStampAtItsEnd)
 {
     TempFolder tmp;
