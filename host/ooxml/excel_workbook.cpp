@@ -144,6 +144,13 @@ void ExcelWorkbook::SetActiveCell(int sheet, const CellRef& cell)
     m_activeCells[static_cast<std::size_t>(sheet)] = cell;
 }
 
+double ExcelWorkbook::Zoom(int sheet)
+{
+    pugi::xml_node view = XmlPart::Child(XmlPart::Child(SheetRoot(sheet, false), "sheetViews"), "sheetView");
+    double zoom = view.attribute("zoomScale").as_double(100);
+    return zoom >= 10 && zoom <= 400 ? zoom : 100;
+}
+
 double ExcelWorkbook::ColumnWidthPt(int sheet, int col)
 {
     pugi::xml_node root = SheetRoot(sheet, false);

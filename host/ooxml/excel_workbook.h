@@ -37,6 +37,9 @@ public:
     CellRef ActiveCell(int sheet);
     void SetActiveCell(int sheet, const CellRef& cell);
 
+    // The sheet window's zoom in percent as the file keeps it (100 when it keeps none).
+    double Zoom(int sheet);
+
     SheetGeometry Geometry(int sheet, const CellArea& area);
     // The merged area holding the cell, or the cell itself.
     CellArea MergeArea(int sheet, const CellRef& cell);

@@ -44,6 +44,7 @@ ComPtr<IHostApplication> OoxmlDocumentOpener::Open(const OpenRequest& request)
                     Raise(kErrInvalidCall, u"\"" + *place.cell + u"\" is no cell reference such as B3.");
                 host->excel->SetActiveCell(sheet, *cell);
             }
+            host->zoom = host->excel->Zoom(sheet);
             CellRef active = host->excel->ActiveCell(sheet);
             host->cellSelection = CellArea{active, active};
             break;

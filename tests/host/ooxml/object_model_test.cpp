@@ -271,6 +271,8 @@ TEST(OoxmlExcel, ThePlaceOptionsChooseSheetAndCell)
     place.cell = u"C2";
     auto app = Open<excel::IApplication>(path, HostKind::Excel, place);
     EXPECT_EQ(app->ActiveSheet()->Name(), u"明細");
+    EXPECT_EQ(app->ActiveWindow()->Zoom(), 100);   // what the file keeps
+    EXPECT_EQ(ErrorOf([&] { app->ActiveWindow()->SetZoom(5); }), kErrObjectDefined);
     EXPECT_EQ(app->ActiveCell()->Row(), 2);
     EXPECT_EQ(app->ActiveCell()->Column(), 3);
     place.cell = u"C0";
