@@ -259,6 +259,67 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int count)
 
 } // namespace
 
+namespace {
+
+Bytes GifOf(int screenW, int screenH, int left, int top, int w, int h, bool interlace,
+            const std::vector<std::vector<int>>& rowsInWriteOrder, int transparent)
+{
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
+    GifColorType colors[8];
+    for (int i = 0; i < 8; ++i) {
+        ColorRef c = PatternColor(i % 4, i / 4);
+        colors[i] = GifColorType{zm::gdi::RedOf(c), zm::gdi::GreenOf(c), zm::gdi::BlueOf(c)};
+    }
+    ColorMapObject* map = GifMakeMapObject(8, colors);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, screenW, screenH, 8, 0, map);
+    if (transparent >= 0) {
+        GifByteType gcb[4] = {0x01, 0, 0, static_cast<GifByteType>(transparent)};
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gcb);
+    }
+    EGifPutImageDesc(gif, left, top, w, h, interlace, nullptr);
+    for (const std::vector<int>& row : rowsInWriteOrder) {
+        std::vector<GifPixelType> line(row.begin(), row.end());
+        EGifPutLine(gif, line.data(), w);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+} // namespace
+
+Bytes MakeInterlacedGif()
+{
+    std::vector<std::vector<int>> rows;
+    for (int y : {0, 4, 2, 6, 1, 3, 5, 7})
+        rows.push_back({y});
+    return GifOf(1, 8, 0, 0, 1, 8, true, rows, -1);
+}
+
+Bytes MakeOffsetGif()
+{
+    return GifOf(6, 4, 2, 1, 4, 2, false, {{0, 1, 2, 3}, {4, 5, 6, 7}}, -1);
+}
+
+Bytes MakePngIco()
+{
+    Bytes png = MakePng();
+    Bytes b;
+    U16(b, 0);
+    U16(b, 1);
+    U16(b, 1);
+    b.insert(b.end(), {4, 2, 0, 0});
+    U16(b, 1);
+    U16(b, 32);
+    U32(b, static_cast<std::uint32_t>(png.size()));
+    U32(b, 22);
+    b.insert(b.end(), png.begin(), png.end());
+    return b;
+}
+
 Bytes MakeGif()
 {
     Bytes out;

@@ -27,6 +27,12 @@ Bytes MakePng(bool withTransparentPixel = false, int columns = kPatternWidth);
 Bytes EncodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba);
 Bytes MakeJpeg();           // solid 16 × 16 blocks of the pattern's top row colours (lossy)
 Bytes MakeGif();            // pixel (1, 0) transparent
+// 1 × 8, interlaced: row y has the colour of pattern index y.
+Bytes MakeInterlacedGif();
+// The pattern placed at (2, 1) on a 6 × 4 logical screen.
+Bytes MakeOffsetGif();
+// An icon whose one entry is the pattern as PNG.
+Bytes MakePngIco();
 Bytes MakeIco();            // 16-colour 32 × 32 and 16 × 16 images; the 32 × 32 one has a transparent left half
 Bytes MakeEmf();            // a filled rectangle, frame 1000 × 500 HIMETRIC
 

@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"PngTransparent", [] { return MakePng(true); }, PICTYPE_BITMAP, true, 2, 1},
                       FormatCase{"GifTransparent", [] { return MakeGif(); }, PICTYPE_BITMAP, true, 1, 0},
                       FormatCase{"Jpeg", [] { return MakeJpeg(); }, PICTYPE_BITMAP, false, -1, -1},
+                      FormatCase{"IcoOfPng", [] { return MakePngIco(); }, PICTYPE_ICON, true, -1, -1},
                       FormatCase{"Ico", [] { return MakeIco(); }, PICTYPE_ICON, false, -1, -1},
                       FormatCase{"Emf", [] { return MakeEmf(); }, PICTYPE_ENHMETAFILE, false, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -152,6 +153,25 @@ TEST(StdPicture, ShrinkingKeepsColoursAndTransparency)
     ASSERT_EQ(p->Render(s.get(), 0, 0, 8, 4, 0, 0, w, h, nullptr), S_OK);
     EXPECT_EQ(s->GetPixel(1, 3), kBackground);
     EXPECT_TRUE(Near(s->GetPixel(1, 0), Rgb(255, 0, 0), 8));
+}
+
+TEST(StdPicture, GifRowsAndPlacementFollowTheFile)
+{
+    ComPtr<IPicture> interlaced = Load(MakeInterlacedGif());
+    auto s = Canvas(1, 8);
+    RenderUpright(interlaced.Get(), *s);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(s->GetPixel(0, y), PatternColor(y % 4, y / 4)) << "row " << y;
+
+    // The image sits at (2, 1) of its logical screen; the rest of the screen is transparent.
+    ComPtr<IPicture> offset = Load(MakeOffsetGif());
+    EXPECT_EQ(SizeOf(offset.Get()).first, 159);   // 6 pixels
+    auto t = Canvas(6, 4);
+    RenderUpright(offset.Get(), *t);
+    EXPECT_EQ(t->GetPixel(0, 0), kBackground);
+    EXPECT_EQ(t->GetPixel(5, 3), kBackground);
+    EXPECT_EQ(t->GetPixel(2, 1), PatternColor(0, 0));
+    EXPECT_EQ(t->GetPixel(5, 2), PatternColor(3, 1));
 }
 
 TEST(StdPicture, JpegKeepsItsColours)
@@ -302,7 +322,8 @@ TEST(StdPicture, CorruptedBytesLoadOrFailCleanly)
 {
     std::uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    for (const Bytes& whole : {MakeBmp8(), MakeBmpRle8(), MakePng(true), MakeJpeg(), MakeGif(), MakeIco(), MakeEmf()}) {
+    for (const Bytes& whole : {MakeBmp8(), MakeBmpRle8(), MakeBmpOfDepth(16, true), MakePng(true), MakeJpeg(), MakeGif(),
+                               MakeInterlacedGif(), MakeIco(), MakePngIco(), MakeEmf()}) {
         for (int round = 0; round < 300; ++round) {
             Bytes b = whole;
             int changes = 1 + static_cast<int>(next() % 4);
