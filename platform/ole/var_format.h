@@ -1,12 +1,11 @@
-// VarFormat for dates and times: the automation date-format notation with the Japanese
-// defaults. Tokens (letters in any case): y (day of the year) yy yyyy, m mm (the month; the
-// minute right after an hour token), mmm mmmm (English month names: Jan, January), d dd, ddd dddd (English
-// weekday names), ddddd (yyyy/mm/dd), dddddd (yyyy年m月d日), aaa aaaa (日, 日曜日), w ww q,
-// g gg ggg (era initial, its first character, its name: H 平 平成), e ee (year of the era),
-// h hh, n nn, s ss, ttttt (h:nn:ss), c, AM/PM am/pm A/P a/p (the pattern's own letters),
-// AMPM (午前, 午後); "/" and ":" are fixed separators; "\x" and "quoted text" are literal;
-// every other character stands for itself. Eras and names come from ICU (the Japanese
-// calendar for eras), so a new era needs no change here.
+// VarFormat for dates and times: the automation date-format notation with the Japanese defaults.
+// Tokens (letters in any case): y (day of the year) yy yyyy, m mm (the month; the minute right
+// after an hour token), mmm mmmm (English month names: Jan, January), d dd, ddd dddd (English
+// weekday names), ddddd (yyyy/mm/dd), dddddd (yyyy年m月d日), aaa aaaa (日, 日曜日), w ww q, g gg ggg (era
+// initial, its first character, its name: H 平 平成), e ee (year of the era), h hh, n nn, s ss, ttttt
+// (h:nn:ss), c, AM/PM am/pm A/P a/p (the pattern's own letters), AMPM (午前, 午後); "/" and ":" are
+// fixed separators; "\x" and "quoted text" are literal; every other character stands for itself.
+// Eras and names come from ICU (the Japanese calendar for eras), so a new era needs no change here.
 #pragma once
 
 #include "platform/com/hresult.h"
