@@ -219,8 +219,36 @@ CellRef ExcelWorkbook::CellAt(int sheet, double xPt, double yPt, double& dx, dou
     double x = std::max(0.0, xPt), y = std::max(0.0, yPt);
     for (double w = ColumnWidthPt(sheet, c.col); c.col < CellRef::kMaxCol && x >= w; w = ColumnWidthPt(sheet, ++c.col))
         x -= w;
-    for (double h = RowHeightPt(sheet, c.row); c.row < CellRef::kMaxRow && x >= 0 && y >= h; h = RowHeightPt(sheet, ++c.row))
-        y -= h;
+    // Rows the file does not list have the standard height, so they are stepped over at once.
+    pugi::xml_node root = SheetRoot(sheet, false);
+    double standard = XmlPart::Child(root, "sheetFormatPr").attribute("defaultRowHeight").as_double(15);
+    if (standard <= 0)
+        standard = 15;
+    std::map<int, double> listed;
+    for (pugi::xml_node r = XmlPart::Child(root, "sheetData").first_child(); r; r = r.next_sibling())
+        if (int n = r.attribute("r").as_int(); n >= 1)
+            listed[n] = IsOn(r.attribute("hidden")) ? 0 : r.attribute("ht") ? r.attribute("ht").as_double() : standard;
+    auto it = listed.begin();
+    for (;;) {
+        long long next = it == listed.end() ? CellRef::kMaxRow + 1LL : it->first;
+        long long steps = static_cast<long long>(y / standard);
+        if (c.row + steps < next) {
+            c.row = static_cast<int>(std::min<long long>(c.row + steps, CellRef::kMaxRow));
+            y -= static_cast<double>(steps) * standard;
+            break;
+        }
+        if (it == listed.end()) {
+            c.row = CellRef::kMaxRow;
+            break;
+        }
+        y -= static_cast<double>(next - c.row) * standard;
+        c.row = static_cast<int>(next);
+        if (y < it->second)
+            break;
+        y -= it->second;
+        ++c.row;
+        ++it;
+    }
     dx = x;
     dy = y;
     return c;

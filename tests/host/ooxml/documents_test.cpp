@@ -271,6 +271,22 @@ TEST(ExcelWorkbook, ActiveSheetCellMergeAreaAndGeometryComeFromTheFile)
     EXPECT_THROW(wb.SetActiveSheet(2), PackageError);
 }
 
+TEST(ExcelWorkbook, APointBelowTheListedRowsFindsItsRowAndOffset)
+{
+    TempFolder tmp;
+    OpcPackage pkg(tmp.Copy("expense.xlsx"));
+    ExcelWorkbook wb(pkg);
+    // Rows 1 to 6 take 105 points (row 4 is 30 high); ten more standard rows are 150.
+    PictureShape s = wb.AddPicture(0, PictureFile(Data("seal-96.png")), 2, 105 + 150 + 3);
+    pugi::xml_node from = s.Frame().child("xdr:from");
+    EXPECT_STREQ(from.child_value("xdr:row"), "16");
+    EXPECT_STREQ(from.child_value("xdr:rowOff"), std::to_string(3 * 12700).c_str());
+    EXPECT_STREQ(from.child_value("xdr:col"), "0");
+    EXPECT_STREQ(from.child_value("xdr:colOff"), std::to_string(2 * 12700).c_str());
+    PictureShape far = wb.AddPicture(0, PictureFile(Data("seal-96.png")), 0, 1e9f);
+    EXPECT_STREQ(far.Frame().child("xdr:from").child_value("xdr:row"), std::to_string(CellRef::kMaxRow - 1).c_str());
+}
+
 class SheetPictures : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SheetPictures, APictureSitsAtItsPointAnchoredToTheCellUnderIt)
