@@ -3,6 +3,7 @@
 #include "host/clipboard/memory_clipboard.h"
 #include "host/host_session.h"
 #include "host/memory/memory_document_opener.h"
+#include "host/ooxml/ooxml_document_opener.h"
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "platform/ui/console_message_box.h"
@@ -28,6 +29,7 @@ struct RunOptions {
     bool hidden = false;
     bool readOnly = false;
     bool noSave = false;
+    bool inMemory = false;
     std::string selection;
     std::string sheet;
     std::string cell;
@@ -123,9 +125,10 @@ int Run(const RunOptions& o)
     int code = kExitOk;
     try {
         HostSession session(options);
-        memory::MemoryDocumentOpener opener;
+        memory::MemoryDocumentOpener memoryOpener;
+        ooxml::OoxmlDocumentOpener fileOpener;
         try {
-            session.Start(opener);
+            session.Start(o.inMemory ? static_cast<IDocumentOpener&>(memoryOpener) : fileOpener);
         } catch (const ComError& e) {
             Error(u"The document \"" + U16(o.file) + u"\" could not be opened: " + e.Description());
             zm::ui::MessageBoxPort::SetCurrent(previous);
@@ -171,8 +174,7 @@ Subcommand AddRunCommand(CLI::App& app)
         "Start the host on a document: open it, connect the add-ins registered for the host "
         "(HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\<host>\\Addins, load behaviour 3), run one "
         "command, save the document and close, disconnecting the add-ins with mode 0. The host's "
-        "command bars are kept in $PERLINDE_HOST_STATE_DIR (default $XDG_CONFIG_HOME/Zelmarc/host). "
-        "Documents are held in memory for now: the file is not read or written.");
+        "command bars are kept in $PERLINDE_HOST_STATE_DIR (default $XDG_CONFIG_HOME/Zelmarc/host).");
     run->add_option("file", o->file, "The document; its extension picks the host (.docx Word, .xlsx Excel, .pptx PowerPoint)")
         ->required();
     run->add_option("--host", o->host, "The host, when the extension does not tell it")
@@ -195,8 +197,10 @@ Subcommand AddRunCommand(CLI::App& app)
     run->add_flag("--hidden", o->hidden, "The host counts as not visible (add-ins may skip their bars)");
     run->add_flag("--read-only", o->readOnly, "Open the document read-only; it is then not saved");
     run->add_flag("--no-save", o->noSave, "Do not save the document");
+    run->add_flag("--in-memory", o->inMemory,
+        "Hold an empty document of the file's kind in memory instead of reading and writing the file");
     run->add_option("--selection", o->selection,
-        "Word: the selection as START[:END], UTF-16 offsets into the text (default: the end of the text)");
+        "Word: the selection as START[:END], UTF-16 offsets into the main text (default: a cursor at the end of the text)");
     run->add_option("--sheet", o->sheet, "Excel: the active sheet (default: the first)");
     run->add_option("--cell", o->cell, "Excel: the active cell, as B3 (default A1)");
     run->add_option("--slide", o->slide, "PowerPoint: the current slide, from 1 (default 1)")->check(CLI::PositiveNumber);

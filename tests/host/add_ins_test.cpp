@@ -105,13 +105,13 @@ TEST_F(AddInHost, RegisteredAddInBuildsItsToolbarReceivesClicksAndFindsItAgain)
     });
     auto lines = ReadLines(m_log);
     EXPECT_EQ(lines, (std::vector<std::string>{"connect 1 ZmTest.HostAddIn", "built toolbar", "startup complete",
-                                               "click @TEST in Microsoft Word", "click @TEST in Microsoft Word",
+                                               "click @TEST in Microsoft Word, clicks 1", "click @TEST in Microsoft Word, clicks 2",
                                                "begin shutdown", "disconnect 0"}));
     std::filesystem::remove(m_log);
     Run([&](CommandBarSet& bars, AddInManager&, HostState&) { bars.FindControlAnywhere(u"@TEST")->Execute(); });
     lines = ReadLines(m_log);
     EXPECT_TRUE(Contains(lines, "found toolbar, parameter 1"));
-    EXPECT_TRUE(Contains(lines, "click @TEST in Microsoft Word"));
+    EXPECT_TRUE(Contains(lines, "click @TEST in Microsoft Word, clicks 1"));
     EXPECT_TRUE(m_reports.empty());
 }
 

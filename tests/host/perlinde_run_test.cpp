@@ -81,24 +81,40 @@ protected:
 
 TEST_F(PerlindeRun, AddInBuildsItsToolbarReceivesTheClickAndFindsItOnTheNextRun)
 {
-    RunResult first = Perlinde({"run", "Report.docx", "--click", "@TEST"});
+    RunResult first = Perlinde({"run", "Report.docx", "--in-memory", "--click", "@TEST"});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"connect 1 ZmTest.HostAddIn", "built toolbar", "startup complete",
-                                                   "click @TEST in Microsoft Word", "begin shutdown", "disconnect 0"}));
-    RunResult second = Perlinde({"run", "Report.docx", "--click", "@TEST"});
+                                                   "click @TEST in Microsoft Word, clicks 1", "begin shutdown", "disconnect 0"}));
+    RunResult second = Perlinde({"run", "Report.docx", "--in-memory", "--click", "@TEST"});
     ASSERT_EQ(second.exitCode, 0) << second.output;
     auto lines = TakeLog();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "found toolbar, parameter 1");
-    EXPECT_EQ(lines[3], "click @TEST in Microsoft Word");
+    EXPECT_EQ(lines[3], "click @TEST in Microsoft Word, clicks 1");
+}
+
+TEST_F(PerlindeRun, ARealDocumentKeepsWhatTheAddInWroteIntoIt)
+{
+    auto doc = std::filesystem::path(m_root.Path()) / "report.docx";
+    std::filesystem::copy_file(ZMTEST_DATA_DIR "/office/report.docx", doc);
+    for (int run = 1; run <= 2; ++run) {
+        RunResult r = Perlinde({"run", doc.string(), "--click", "@TEST"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto lines = TakeLog();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "click @TEST in Microsoft Word, clicks " + std::to_string(run)),
+                  lines.end()) << "run " << run;
+    }
+    RunResult missing = Perlinde({"run", (std::filesystem::path(m_root.Path()) / "gone.docx").string()});
+    EXPECT_EQ(missing.exitCode, 3) << missing.output;
+    EXPECT_NE(missing.output.find("could not be opened"), std::string::npos) << missing.output;
 }
 
 TEST_F(PerlindeRun, UnloadDisconnectsWithModeOneAndTheNextRunLoadsNothing)
 {
-    ASSERT_EQ(Perlinde({"run", "Report.docx", "--unload", "ZmTest.HostAddIn"}).exitCode, 0);
+    ASSERT_EQ(Perlinde({"run", "Report.docx", "--in-memory", "--unload", "ZmTest.HostAddIn"}).exitCode, 0);
     auto lines = TakeLog();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "disconnect 1"), lines.end());
-    RunResult next = Perlinde({"run", "Report.docx", "--click", "@TEST"});
+    RunResult next = Perlinde({"run", "Report.docx", "--in-memory", "--click", "@TEST"});
     EXPECT_EQ(next.exitCode, 1);
     EXPECT_NE(next.output.find("no control tagged \"@TEST\""), std::string::npos) << next.output;
     EXPECT_TRUE(TakeLog().empty());
@@ -125,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerlindeUsage, ::testing::Values(
     UsageCase{"UnknownExtension", {"run", "notes.txt"}, 2, "--host"},
     UsageCase{"BadAnswer", {"run", "a.docx", "--answer", "maybe"}, 2, "--answer takes"},
     UsageCase{"TwoCommands", {"run", "a.docx", "--click", "@A", "--verb", "Mark"}, 2, "excludes"},
-    UsageCase{"BadCell", {"run", "a.xlsx", "--cell", "B0"}, 3, "no cell reference"},
-    UsageCase{"MissingMenuItem", {"run", "a.docx", "--menu", "Tools/Nothing"}, 1, "no control \"Tools/Nothing\""}),
+    UsageCase{"BadCell", {"run", "a.xlsx", "--in-memory", "--cell", "B0"}, 3, "no cell reference"},
+    UsageCase{"MissingMenuItem", {"run", "a.docx", "--in-memory", "--menu", "Tools/Nothing"}, 1, "no control \"Tools/Nothing\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -51,8 +51,8 @@ public:
     explicit ClickCounter(ComPtr<IHostApplication> app) : m_app(std::move(app)) {}
     HRESULT Click(ICommandBarButton* ctrl, bool&) override
     {
-        Log("click " + U8(ctrl->Tag()) + " in " + U8(m_app->Name()));
-        // Reach into the document as the real add-in does.
+        std::string line = "click " + U8(ctrl->Tag()) + " in " + U8(m_app->Name());
+        // Reach into the document as the real add-in does: count the clicks in it.
         if (auto word = QueryAs<word::IApplication>(m_app))
             if (auto doc = word->ActiveDocument()) {
                 auto props = doc->CustomDocumentProperties();
@@ -64,7 +64,9 @@ public:
                     // No count yet: the first click.
                 }
                 props->Add(u"ZmTestClicks", false, msoPropertyTypeNumber, Variant(clicks));
+                line += ", clicks " + std::to_string(clicks);
             }
+        Log(line);
         return S_OK;
     }
 

@@ -1,0 +1,198 @@
+#include "host/commands/render_command.h"
+
+#include "host/commands/control_registration.h"
+#include "host/commands/stamp_book_site.h"
+
+#include "stampbook/CZmStampBook.h"
+#include "stampbook/CZmStampBookUser.h"
+#include "stampbook/frmSharedComponents.h"
+
+#include "platform/com/com_error.h"
+#include "platform/fso/file_system_object.h"
+#include "platform/fso/native_path.h"
+#include "platform/text/utf.h"
+#include "platform/ui/console_message_box.h"
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zm::host::commands {
+
+namespace {
+
+struct RenderOptions {
+    std::string stamp;
+    std::string format;
+    std::string output;
+};
+
+std::u16string U16(const std::string& s)
+{
+    return zm::text::FromUtf8(s);
+}
+
+int Fail(int code, const std::u16string& text)
+{
+    std::cerr << "perlinde: " << zm::text::ToUtf8(text) << "\n";
+    return code;
+}
+
+// Error boxes of the stamp model go to stderr, answered at once.
+class ConsoleBoxes {
+public:
+    ConsoleBoxes() : m_previous(zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>())) {}
+    ~ConsoleBoxes() { zm::ui::MessageBoxPort::SetCurrent(m_previous); }
+
+private:
+    std::shared_ptr<zm::ui::MessageBoxPort> m_previous;
+};
+
+const std::map<std::string, ImpreskData>& Formats()
+{
+    static const std::map<std::string, ImpreskData> kFormats = {
+        {"png", imkDataPng}, {"bmp", imkDataBmp}, {"emf", imkDataWmf}};
+    return kFormats;
+}
+
+// The format named, else the one the output's extension names, else PNG.
+ImpreskData ChosenFormat(const RenderOptions& o)
+{
+    if (!o.format.empty())
+        return Formats().at(o.format);
+    std::string ext = std::filesystem::path(o.output).extension().string();
+    if (!ext.empty())
+        ext.erase(0, 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto it = Formats().find(ext);
+    return it == Formats().end() ? imkDataPng : it->second;
+}
+
+int Render(const RenderOptions& o)
+{
+    ConsoleBoxes boxes;
+    std::u16string error;
+    if (!EnsureControlRegistered(error))
+        return Fail(kExitCommandFailed, error);
+
+    // As at connection: the user settings, the shared form, then the book.
+    CZmStampBookUser user;
+    user.Load();
+    frmSharedComponents form;
+    if (!form.ImpreskCtl1())
+        return Fail(kExitCommandFailed, u"The seal control could not be created; see the message above.");
+    StampBookSite site(form, user.DateFormatFilePath());
+    CZmStampBook book;
+    book.Setup(&site);
+    book.LoadStampIndex();
+    book.LoadStampData();
+    const bool indexWriteBack = book.StampIndexModify();
+    const std::u16string remembered = book.SelectStamp();
+
+    if (!o.stamp.empty()) {
+        const std::u16string label = U16(o.stamp);
+        if (!book.StampNames().IsBaseStampName(label) && !book.StampNames().IsKeyUsed(label))
+            return Fail(kExitCommandFailed, u"The stamp book has no stamp \"" + label +
+                                                u"\". 'perlinde stamps' lists its stamps.");
+        book.SelectStamp(label);
+    }
+    // A stamp without its data file gets one now, with the settings drawn.
+    book.SaveStampData();
+
+    // The picture is written beside the output under a name of its own and
+    // renamed over it, so a failed drawing never leaves a stale or half file.
+    const std::filesystem::path output = std::filesystem::absolute(o.output);
+    const std::u16string folder = zm::fso::SystemPath(output.parent_path().string());
+    zm::fso::FileSystemObject fs;
+    std::u16string temp;
+    try {
+        if (!fs.FolderExists(folder))
+            return Fail(kExitCommandFailed, u"The folder " + folder + u" does not exist; create it first.");
+        temp = folder + u"\\" + fs.GetTempName(folder);
+        CZmStampEngine& engine = book.StampEngine();
+        const ImpreskData stored = engine.StampImageFormat();
+        // The format asked for on the command line is not a change of the stamp.
+        engine.StampImageFormat(ChosenFormat(o));
+        book.CreateStampImageFile(temp);
+        engine.StampImageFormat(stored);
+    } catch (const ComError& e) {
+        if (!temp.empty())
+            std::filesystem::remove(zm::fso::NativePath(temp));
+        return Fail(kExitCommandFailed, u"The stamp could not be drawn: " + e.Description());
+    }
+    std::error_code ec;
+    if (std::filesystem::file_size(zm::fso::NativePath(temp), ec) == 0 || ec) {
+        std::filesystem::remove(zm::fso::NativePath(temp), ec);
+        return Fail(kExitCommandFailed, u"The seal control wrote no picture for the stamp \"" + book.SelectStamp() +
+                                            u"\" into " + folder + u".");
+    }
+    std::filesystem::rename(zm::fso::NativePath(temp), output, ec);
+    if (ec) {
+        std::filesystem::remove(zm::fso::NativePath(temp), ec);
+        return Fail(kExitCommandFailed, u"The picture could not be put in place as " + U16(output.string()) + u".");
+    }
+
+    // As at disconnection. Naming a stamp on the command line does not change
+    // the book's selection; an entity name drawn while reading is kept.
+    if (indexWriteBack) {
+        book.SelectStamp(remembered);
+        book.SaveStampIndex();
+    }
+    book.SaveStampData();
+    user.Save();
+    std::cout << output.string() << "\n";
+    return kExitOk;
+}
+
+int ListStamps()
+{
+    ConsoleBoxes boxes;
+    // Listing reads the index only: the book draws nothing, so it needs no control.
+    CZmStampBook book([] { return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>()); });
+    book.LoadStampIndex();
+    CZmStampNames& names = book.StampNames();
+    const std::u16string selected = book.SelectStamp();
+    auto line = [&](const std::u16string& label, const std::u16string& note) {
+        const bool isSelected = names.IsBaseStampName(label) ? names.IsBaseStampName(selected)
+                                                              : names.GetItem(selected).Get() == names.GetItem(label).Get();
+        std::cout << (isSelected ? "> " : "  ") << zm::text::ToUtf8(label) << zm::text::ToUtf8(note) << "\n";
+    };
+    line(names.BaseStampName(), u" (base stamp)");
+    for (std::int16_t i = 0; i < names.Count(); ++i)
+        line(names.Item(i)->LabelName(), u"");
+    if (book.StampIndexModify())
+        book.SaveStampIndex();
+    return kExitOk;
+}
+
+} // namespace
+
+Subcommand AddRenderCommand(CLI::App& app)
+{
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* command = app.add_subcommand(
+        "render", "Draw a stamp of your stamp book into a picture file (the selected stamp unless --stamp names one).");
+    command->add_option("--stamp", options->stamp, "Label of the stamp to draw; \"*\" is the base stamp");
+    command->add_option("--format", options->format, "Picture format (default: from FILE's extension, else png)")
+        ->check(CLI::IsMember({"png", "bmp", "emf"}));
+    command->add_option("-o,--output", options->output, "Picture file to write (replaced when it exists)")
+        ->required();
+    command->footer("The stamp book is the one of your per-user data folder ($XDG_CONFIG_HOME/Zelmarc/Perlinde, "
+                    "else ~/.config/Zelmarc/Perlinde); a new book starts with the base stamp \"*\" and its "
+                    "defaults. The seal control is registered on first use.\n"
+                    "Exit status: 0 drawn; 1 the stamp could not be drawn; 2 wrong usage.");
+    return Subcommand{command, [options] { return Render(*options); }};
+}
+
+Subcommand AddStampsCommand(CLI::App& app)
+{
+    CLI::App* command = app.add_subcommand("stamps", "List the stamps of your stamp book; \">\" marks the selected one.");
+    command->footer("Exit status: 0 listed; 2 wrong usage.");
+    return Subcommand{command, [] { return ListStamps(); }};
+}
+
+} // namespace zm::host::commands
