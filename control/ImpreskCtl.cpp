@@ -68,10 +68,25 @@ ImpreskCtl::ImpreskCtl(ComModule* module, IUnknown* outer)
 
 ImpreskCtl::~ImpreskCtl() = default;
 
+// The interfaces in the order a query tries them.
 void* ImpreskCtl::QueryOwnInterface(REFIID riid)
 {
     if (riid == IID_IImpreskCtl || riid == IID_IDispatch) return static_cast<IImpreskCtl*>(this);
+    if (riid == IID_IViewObjectEx || riid == IID_IViewObject2 || riid == IID_IViewObject)
+        return static_cast<IViewObjectEx*>(this);
+    if (riid == IID_IOleInPlaceObjectWindowless || riid == IID_IOleInPlaceObject || riid == IID_IOleWindow)
+        return static_cast<IOleInPlaceObjectWindowless*>(this);
+    if (riid == IID_IOleInPlaceActiveObject) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (riid == IID_IOleControl) return static_cast<IOleControl*>(this);
+    if (riid == IID_IOleObject) return static_cast<IOleObject*>(this);
+    if (riid == IID_IPersistStreamInit || riid == IID_IPersist) return static_cast<IPersistStreamInit*>(this);
+    if (riid == IID_ISpecifyPropertyPages) return static_cast<ISpecifyPropertyPages*>(this);
+    if (riid == IID_IQuickActivate) return static_cast<IQuickActivate*>(this);
+    if (riid == IID_IPersistStorage) return static_cast<IPersistStorage*>(this);
+    if (riid == IID_IDataObject) return static_cast<IDataObject*>(this);
+    if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2) return static_cast<IProvideClassInfo2*>(this);
     if (riid == IID_IConnectionPointContainer) return static_cast<IConnectionPointContainer*>(this);
+    if (riid == IID_IPersistPropertyBag) return static_cast<IPersistPropertyBag*>(this);
     return nullptr;
 }
 
@@ -108,9 +123,6 @@ HRESULT ImpreskCtl::PutProperty(DISPID dispid, Store store)
     return S_OK;
 }
 
-// Nothing listens for view or data changes until the control is embedded by a container.
-void ImpreskCtl::FireViewChange() {}
-void ImpreskCtl::SendOnDataChange() {}
 
 HRESULT ImpreskCtl::PutString(DISPID dispid, std::optional<std::u16string>& field, const BSTR& value)
 {
@@ -152,14 +164,28 @@ HRESULT GetValue(T value, T* out)
 
 // ---- container units ----
 
+// Unsited (the stamp engine's own control), or in a container that cannot convert, the
+// container's unit is HIMETRIC.
 float ImpreskCtl::HimetricToContainer(std::int32_t himetric) const
 {
-    // Unsited (the stamp engine's own control) the container's unit is HIMETRIC.
-    return impresk::RoundHalfUp(double(himetric));
+    double value = himetric;
+    if (ComPtr<IOleControlSite> site = m_spClientSite ? m_spClientSite.As<IOleControlSite>() : nullptr) {
+        POINTL ptl{himetric, himetric};
+        POINTF ptf;
+        if (SUCCEEDED(site->TransformCoords(&ptl, &ptf, XFORMCOORDS_HIMETRICTOCONTAINER | XFORMCOORDS_SIZE)))
+            value = ptf.x;
+    }
+    return impresk::RoundHalfUp(value);
 }
 
 std::int32_t ImpreskCtl::ContainerToHimetric(float value) const
 {
+    if (ComPtr<IOleControlSite> site = m_spClientSite ? m_spClientSite.As<IOleControlSite>() : nullptr) {
+        POINTL ptl;
+        POINTF ptf{value, value};
+        if (SUCCEEDED(site->TransformCoords(&ptl, &ptf, XFORMCOORDS_CONTAINERTOHIMETRIC | XFORMCOORDS_SIZE)))
+            return ptl.x;
+    }
     return impresk::TruncateToInt32(double(value));
 }
 
@@ -266,8 +292,7 @@ HRESULT ImpreskCtl::put_StampWidth(float newVal)
 {
     return PutProperty(ImpreskDispId::StampWidth, [&] {
         SetExtent(SizeL{ContainerToHimetric(newVal), m_sizeExtent.cy});
-        m_rcPos.right = m_rcPos.left + ExtentPixelsX();
-        m_rcPos.bottom = m_rcPos.top + ExtentPixelsY();
+        UpdatePositionFromExtent();
     });
 }
 
@@ -276,8 +301,7 @@ HRESULT ImpreskCtl::put_StampHeight(float newVal)
 {
     return PutProperty(ImpreskDispId::StampHeight, [&] {
         SetExtent(SizeL{m_sizeExtent.cx, ContainerToHimetric(newVal)});
-        m_rcPos.right = m_rcPos.left + ExtentPixelsX();
-        m_rcPos.bottom = m_rcPos.top + ExtentPixelsY();
+        UpdatePositionFromExtent();
     });
 }
 
@@ -424,27 +448,6 @@ HRESULT ImpreskCtl::putref_RightBottomCornerPicture(IPictureDisp* newVal)
 {
     return PutRef(ImpreskDispId::RightBottomCornerPicture, m_pRightBottomCornerPicture, newVal);
 }
-
-// ---- service methods of the font list, the user lookup and the About box ----
-// They come with the control's module services; until then they answer with empty results.
-
-HRESULT ImpreskCtl::PrepareFonts(std::int16_t* pnFontsCount) { return GetValue<std::int16_t>(0, pnFontsCount); }
-
-HRESULT ImpreskCtl::FetchFonts(std::int16_t, std::int16_t* pnCharSet, BSTR* pbstrFaceName)
-{
-    if (pnCharSet) *pnCharSet = 0;
-    if (pbstrFaceName) pbstrFaceName->clear();
-    return E_INVALIDARG;
-}
-
-HRESULT ImpreskCtl::GetUserDomainName(BSTR* pbstrUserDomainName)
-{
-    return GetValue(BSTR(), pbstrUserDomainName);
-}
-
-HRESULT ImpreskCtl::GetUserFullName(BSTR* pbstrUserFullName) { return GetValue(BSTR(), pbstrUserFullName); }
-
-HRESULT ImpreskCtl::AboutBox() { return E_NOTIMPL; }
 
 // ---- IDispatch ----
 

@@ -5,12 +5,25 @@
 
 #include "control/IImpreskCtl.h"
 
+#include "platform/activex/class_info.h"
+#include "platform/activex/data_advise_holder.h"
+#include "platform/activex/data_object.h"
+#include "platform/activex/in_place.h"
+#include "platform/activex/ole_control.h"
+#include "platform/activex/ole_object.h"
+#include "platform/activex/property_page.h"
+#include "platform/activex/quick_activate.h"
+#include "platform/activex/view_object.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_point.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/log_font.h"
+#include "platform/ole/persist_stream.h"
+#include "platform/ole/property_bag.h"
+#include "platform/ole/storage.h"
 
 #include <array>
 #include <memory>
@@ -23,7 +36,10 @@ namespace zm::gdi {
 class RasterSurface;
 }
 
-class ImpreskCtl : public ComObject<IImpreskCtl, IConnectionPointContainer> {
+class ImpreskCtl
+    : public ComObject<IImpreskCtl, IViewObjectEx, IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IOleControl,
+                       IOleObject, IPersistStreamInit, ISpecifyPropertyPages, IQuickActivate, IPersistStorage,
+                       IDataObject, IProvideClassInfo2, IConnectionPointContainer, IPersistPropertyBag> {
 public:
     using Surface = zm::gdi::Surface;
     using Rect = zm::gdi::Rect;
@@ -34,10 +50,7 @@ public:
     using FontSlots = std::array<IFontDisp*, 3>;
 
     // The extent in HIMETRIC (1/100 mm), as the control framework keeps it.
-    struct SizeL {
-        std::int32_t cx = 0;
-        std::int32_t cy = 0;
-    };
+    using SizeL = SIZEL;
 
     // What the framework hands to the view drawing: the target and the bounds in its units.
     struct DrawInfo {
@@ -148,11 +161,84 @@ public:
     HRESULT putref_RightBottomCornerPicture(IPictureDisp* newVal) override;
     HRESULT AboutBox() override;
 
+    // IViewObjectEx: Draw reaches DrawOnDevice; one advise sink for view changes.
+    HRESULT Draw(std::uint32_t aspect, std::int32_t lindex, Surface* target, const Rect* bounds) override;
+    HRESULT SetAdvise(std::uint32_t aspects, std::uint32_t advf, IAdviseSink* sink) override;
+    HRESULT GetAdvise(std::uint32_t* aspects, std::uint32_t* advf, IAdviseSink** sink) override;
+    HRESULT GetExtent(std::uint32_t aspect, std::int32_t lindex, SIZEL* size) override;
+    HRESULT GetViewStatus(std::uint32_t* status) override;
+
+    // IOleInPlaceObjectWindowless, IOleInPlaceActiveObject (IOleWindow of both).
+    HRESULT GetWindow(HWND* window) override;
+    HRESULT ContextSensitiveHelp(bool enterMode) override;
+    HRESULT InPlaceDeactivate() override;
+    HRESULT UIDeactivate() override;
+    HRESULT SetObjectRects(const Rect* posRect, const Rect* clipRect) override;
+    // The mouse messages become the control's events; others are not handled (S_FALSE).
+    HRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    HRESULT OnFrameWindowActivate(bool activate) override;
+    HRESULT OnDocWindowActivate(bool activate) override;
+    HRESULT EnableModeless(bool enable) override;
+
+    // IOleControl
+    HRESULT GetControlInfo(CONTROLINFO* info) override;
+    HRESULT OnAmbientPropertyChange(DISPID dispid) override;
+    HRESULT FreezeEvents(bool freeze) override;
+
+    // IOleObject
+    HRESULT SetClientSite(IOleClientSite* site) override;
+    HRESULT GetClientSite(IOleClientSite** site) override;
+    HRESULT Close(std::uint32_t saveOption) override;
+    // The primary verb opens the property frame in design mode, else activates in place.
+    HRESULT DoVerb(std::int32_t verb, IOleClientSite* activeSite, HWND parent, const Rect* posRect) override;
+    HRESULT GetUserClassID(CLSID* clsid) override;
+    HRESULT SetExtent(std::uint32_t aspect, const SIZEL* size) override;
+    HRESULT GetExtent(std::uint32_t aspect, SIZEL* size) override;
+    HRESULT Advise(IAdviseSink* sink, std::uint32_t* connection) override;
+    HRESULT Unadvise(std::uint32_t connection) override;
+    HRESULT GetMiscStatus(std::uint32_t aspect, std::uint32_t* status) override;
+
+    // IPersistStreamInit, IPersistStorage, IPersistPropertyBag over the property map.
+    HRESULT GetClassID(CLSID* clsid) override;
+    HRESULT IsDirty() override;   // S_OK when the control needs saving, S_FALSE when not
+    // A stream whose bytes are damaged or hostile fails with the control left as it was.
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, bool clearDirty) override;
+    HRESULT GetSizeMax(std::uint64_t* size) override;
+    HRESULT InitNew() override;
+    HRESULT InitNew(IStorage* storage) override;
+    HRESULT Load(IStorage* storage) override;
+    HRESULT Save(IStorage* storage, bool sameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* storage) override;
+    HRESULT HandsOffStorage() override;
+    HRESULT Load(IPropertyBag* bag, IErrorLog* log) override;
+    HRESULT Save(IPropertyBag* bag, bool clearDirty, bool saveAllProperties) override;
+
+    // ISpecifyPropertyPages: ImpreskPpg, then the standard font, colour and picture pages.
+    HRESULT GetPages(std::vector<CLSID>* pages) override;
+
+    // IQuickActivate
+    HRESULT QuickActivate(const QACONTAINER* container, QACONTROL* control) override;
+    HRESULT SetContentExtent(const SIZEL* size) override;
+    HRESULT GetContentExtent(SIZEL* size) override;
+
+    // IDataObject: no data formats; data-advise connections hear of every property change.
+    HRESULT QueryGetData(const FORMATETC* format) override;
+    HRESULT DAdvise(const FORMATETC* format, std::uint32_t advf, IAdviseSink* sink,
+                    std::uint32_t* connection) override;
+    HRESULT DUnadvise(std::uint32_t connection) override;
+
+    // IProvideClassInfo2: the default event interface is _IImpreskCtlEvents.
+    HRESULT GetClassInfo(ITypeInfo** info) override;
+    HRESULT GetGUID(std::uint32_t kind, GUID* guid) override;
+
     // The framework's extent (HIMETRIC) and dirty flag.
     SizeL GetExtent() const { return m_sizeExtent; }
     HRESULT SetExtent(const SizeL& size);
-    bool IsDirty() const { return m_bRequiresSave; }
+    bool RequiresSave() const { return m_bRequiresSave; }
     void SetDirty(bool dirty) { m_bRequiresSave = dirty; }
+    const Rect& PositionRect() const { return m_rcPos; }
+    bool IsInPlaceActive() const { return m_bInPlaceActive; }
 
     // Drawing.
     void DrawStamp(Surface& surface, const Rect& rect, ColorRef ink, bool withWatermark);
@@ -215,6 +301,24 @@ private:
     // The framework's redraw request and the data advise holder's change notice.
     void FireViewChange();
     void SendOnDataChange();
+    // The in-place site hears of the new position rectangle after a size put.
+    void UpdatePositionFromExtent();
+
+    // Persistence through the control's own IDispatch.
+    HRESULT InvokeGet(DISPID dispid, Variant& value);
+    HRESULT InvokePut(DISPID dispid, Variant value, bool byRef);
+    HRESULT SaveFlattenedFonts(IPropertyBag* bag);
+
+    // In-place activation and the mouse.
+    HRESULT InPlaceActivate(std::int32_t verb, const Rect* posRect);
+    bool AmbientUserMode(bool& userMode);
+    bool IsCaptured();
+    void SetCaptured(bool capture);
+    void FireMouseEvent(DISPID dispid, std::int16_t button, LPARAM lParam);
+    static std::int16_t ShiftState();
+    // The button a button message is about and whether it presses it.
+    bool OnButtonDown(std::int16_t button, LPARAM lParam);
+    bool OnButtonUp(std::int16_t button, LPARAM lParam, bool click);
 
     // Container units: the client site converts when there is one; unsited, HIMETRIC.
     float HimetricToContainer(std::int32_t himetric) const;
@@ -236,6 +340,18 @@ private:
     bool m_bRequiresSave = false;
     ConnectionPoint m_cpPropertyNotify;
     ConnectionPoint m_cpEvents;
+    ComPtr<IOleClientSite> m_spClientSite;
+    ComPtr<IOleInPlaceSite> m_spInPlaceSite;
+    ComPtr<IOleInPlaceSiteWindowless> m_spInPlaceSiteWindowless;   // set when windowless
+    bool m_bInPlaceActive = false;
+    bool m_bWndCaptured = false;   // capture of the control's own window when windowed
+    int m_nFreezeEvents = 0;
+    ComPtr<IAdviseSink> m_spAdviseSink;          // IViewObject's sink
+    std::uint32_t m_nViewAspects = 0;
+    std::uint32_t m_nViewAdvf = 0;
+    std::vector<std::pair<std::uint32_t, ComPtr<IAdviseSink>>> m_oleAdviseSinks;
+    std::uint32_t m_nNextOleAdvise = 1;
+    DataAdviseHolder m_dataAdviseHolder;
 
     // The control's fields, in their order. An absent string (nullopt) reads as empty.
     std::optional<std::u16string> m_bstrCaption;
@@ -273,4 +389,5 @@ private:
     ComPtr<IPictureDisp> m_pRightTopCornerPicture;
     ComPtr<IPictureDisp> m_pRightBottomCornerPicture;
     std::vector<std::uint8_t> m_pPictureFileImage;
+    std::vector<zm::gdi::LogFont> m_FontFaceList;
 };

@@ -48,7 +48,7 @@ TEST_F(ControlTest, FreshControlHasTheDefaults)
     EXPECT_EQ(a2, 1);
     EXPECT_EQ(a3, 1);
     EXPECT_EQ(watermark, 0);
-    EXPECT_FALSE(ctl->IsDirty());
+    EXPECT_FALSE(ctl->RequiresSave());
 }
 
 TEST_F(ControlTest, FreshControlTextsAndFonts)
@@ -123,7 +123,7 @@ TEST_F(ControlTest, RefusingSinkKeepsTheOldValueAndHearsNothingMore)
     EXPECT_EQ(name, u"Corvane");
     EXPECT_EQ(sink->requested, std::vector<DISPID>{ImpreskDispId::StampName});
     EXPECT_TRUE(sink->changed.empty());
-    EXPECT_FALSE(ctl->IsDirty());
+    EXPECT_FALSE(ctl->RequiresSave());
 
     // A refused font putref keeps the old font too.
     ComPtr<IFontDisp> before, after;
@@ -140,7 +140,7 @@ TEST_F(ControlTest, AcceptedPutStoresNotifiesAndMarksDirty)
     EXPECT_EQ(ctl->put_ForeColor(0x80000008), S_OK);
     EXPECT_EQ(sink->requested, (std::vector<DISPID>{ImpreskDispId::StampName, ImpreskDispId::ForeColor}));
     EXPECT_EQ(sink->changed, (std::vector<DISPID>{ImpreskDispId::StampName, ImpreskDispId::ForeColor}));
-    EXPECT_TRUE(ctl->IsDirty());
+    EXPECT_TRUE(ctl->RequiresSave());
     OLE_COLOR fore = 0;
     ctl->get_ForeColor(&fore);
     EXPECT_EQ(fore, 0x80000008u);   // stored unchecked, translated only when drawn
