@@ -55,32 +55,91 @@ public:
         default: return u"CommandBarPopup";
         }
     }
-    std::int32_t Type() override { return Live().type; }
-    bool BeginGroup() override { return Live().beginGroup; }
-    void SetBeginGroup(bool value) override { Live().beginGroup = value; }
-    std::u16string Caption() override { return Live().caption; }
-    void SetCaption(const std::u16string& caption) override { Live().caption = caption; }
-    std::u16string Tag() override { return Live().tag; }
-    void SetTag(const std::u16string& tag) override { Live().tag = tag; }
+    std::int32_t Type() override
+    {
+        m_set->Enter("CommandBarControl.Type");
+        return Live().type;
+    }
+    bool BeginGroup() override
+    {
+        m_set->Enter("CommandBarControl.BeginGroup");
+        return Live().beginGroup;
+    }
+    void SetBeginGroup(bool value) override
+    {
+        m_set->Enter("CommandBarControl.SetBeginGroup");
+        Live().beginGroup = value;
+    }
+    std::u16string Caption() override
+    {
+        m_set->Enter("CommandBarControl.Caption");
+        return Live().caption;
+    }
+    void SetCaption(const std::u16string& caption) override
+    {
+        m_set->Enter("CommandBarControl.SetCaption");
+        Live().caption = caption;
+    }
+    std::u16string Tag() override
+    {
+        m_set->Enter("CommandBarControl.Tag");
+        return Live().tag;
+    }
+    void SetTag(const std::u16string& tag) override
+    {
+        m_set->Enter("CommandBarControl.SetTag");
+        Live().tag = tag;
+    }
     std::int32_t Width() override
     {
+        m_set->Enter("CommandBarControl.Width");
         ControlData& c = Live();
         return c.width > 0 ? c.width : DefaultWidth(c.type);
     }
-    void SetWidth(std::int32_t pixels) override { Live().width = std::max(0, pixels); }
-    std::u16string OnAction() override { return Live().onAction; }
-    void SetOnAction(const std::u16string& action) override { Live().onAction = action; }
-    bool Enabled() override { return Live().enabled; }
-    void SetEnabled(bool value) override { Live().enabled = value; }
-    std::u16string Parameter() override { return Live().parameter; }
-    void SetParameter(const std::u16string& value) override { Live().parameter = value; }
+    void SetWidth(std::int32_t pixels) override
+    {
+        m_set->Enter("CommandBarControl.SetWidth");
+        Live().width = std::max(0, pixels);
+    }
+    std::u16string OnAction() override
+    {
+        m_set->Enter("CommandBarControl.OnAction");
+        return Live().onAction;
+    }
+    void SetOnAction(const std::u16string& action) override
+    {
+        m_set->Enter("CommandBarControl.SetOnAction");
+        Live().onAction = action;
+    }
+    bool Enabled() override
+    {
+        m_set->Enter("CommandBarControl.Enabled");
+        return Live().enabled;
+    }
+    void SetEnabled(bool value) override
+    {
+        m_set->Enter("CommandBarControl.SetEnabled");
+        Live().enabled = value;
+    }
+    std::u16string Parameter() override
+    {
+        m_set->Enter("CommandBarControl.Parameter");
+        return Live().parameter;
+    }
+    void SetParameter(const std::u16string& value) override
+    {
+        m_set->Enter("CommandBarControl.SetParameter");
+        Live().parameter = value;
+    }
     ComPtr<ICommandBar> Parent() override
     {
+        m_set->Enter("CommandBarControl.Parent");
         Live();
         return MakeBarView(m_set, m_control->parent.lock());
     }
     void Delete() override
     {
+        m_set->Enter("CommandBarControl.Delete");
         Live();
         auto bar = m_control->parent.lock();
         std::erase(bar->controls, m_control);
@@ -92,6 +151,7 @@ public:
     }
     void Execute() override
     {
+        m_set->Enter("CommandBarControl.Execute");
         ControlData& c = Live();
         if (!c.enabled)
             return;
@@ -123,22 +183,33 @@ protected:
 class ButtonView final : public ControlViewBase<ICommandBarButton> {
 public:
     using ControlViewBase::ControlViewBase;
-    std::int32_t Style() override { return Live().style; }
+    std::int32_t Style() override
+    {
+        m_set->Enter("CommandBarButton.Style");
+        return Live().style;
+    }
     void SetStyle(std::int32_t style) override
     {
+        m_set->Enter("CommandBarButton.SetStyle");
         if (style < msoButtonAutomatic || style > 15)
             Raise(kErrInvalidCall, u"Unknown button style " + Decimal(style) + u".");
         Live().style = style;
     }
-    std::int32_t FaceId() override { return Live().faceId; }
+    std::int32_t FaceId() override
+    {
+        m_set->Enter("CommandBarButton.FaceId");
+        return Live().faceId;
+    }
     void SetFaceId(std::int32_t faceId) override
     {
+        m_set->Enter("CommandBarButton.SetFaceId");
         ControlData& c = Live();
         c.faceId = faceId;
         c.face.clear();
     }
     void PasteFace() override
     {
+        m_set->Enter("CommandBarButton.PasteFace");
         ControlData& c = Live();
         IClipboardPort* clipboard = m_set->Clipboard();
         HRESULT hr = S_OK;
@@ -149,16 +220,26 @@ public:
         c.face = std::move(*bitmap);
         c.faceId = 0;
     }
-    ByteArray Face() override { return Live().face; }
-    std::int32_t State() override { return Live().state; }
+    ByteArray Face() override
+    {
+        m_set->Enter("CommandBarButton.Face");
+        return Live().face;
+    }
+    std::int32_t State() override
+    {
+        m_set->Enter("CommandBarButton.State");
+        return Live().state;
+    }
     void SetState(std::int32_t state) override
     {
+        m_set->Enter("CommandBarButton.SetState");
         if (state != msoButtonUp && state != msoButtonDown && state != 2)
             Raise(kErrInvalidCall, u"Unknown button state " + Decimal(state) + u".");
         Live().state = state;
     }
     std::uint32_t Advise(ComPtr<ICommandBarButtonEvents> sink) override
     {
+        m_set->Enter("CommandBarButton.Advise");
         ControlData& c = Live();
         if (!sink)
             Raise(E_POINTER, u"No event sink given.");
@@ -168,6 +249,7 @@ public:
     }
     void Unadvise(std::uint32_t cookie) override
     {
+        m_set->Enter("CommandBarButton.Unadvise");
         if (m_control->clickSinks.erase(cookie) == 0)
             Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
     }
@@ -195,20 +277,42 @@ private:
 class ComboBoxView final : public ControlViewBase<ICommandBarComboBox> {
 public:
     using ControlViewBase::ControlViewBase;
-    void Clear() override { Live().items.clear(); }
-    void AddItem(const std::u16string& text) override { Live().items.push_back(text); }
-    std::int32_t ListCount() override { return static_cast<std::int32_t>(Live().items.size()); }
+    void Clear() override
+    {
+        m_set->Enter("CommandBarComboBox.Clear");
+        Live().items.clear();
+    }
+    void AddItem(const std::u16string& text) override
+    {
+        m_set->Enter("CommandBarComboBox.AddItem");
+        Live().items.push_back(text);
+    }
+    std::int32_t ListCount() override
+    {
+        m_set->Enter("CommandBarComboBox.ListCount");
+        return static_cast<std::int32_t>(Live().items.size());
+    }
     std::u16string List(std::int32_t index) override
     {
+        m_set->Enter("CommandBarComboBox.List");
         ControlData& c = Live();
         if (index < 1 || index > static_cast<std::int32_t>(c.items.size()))
             Raise(kErrInvalidCall, u"The combo box has no item " + Decimal(index) + u".");
         return c.items[static_cast<std::size_t>(index - 1)];
     }
-    std::u16string Text() override { return Live().text; }
-    void SetText(const std::u16string& text) override { Live().text = text; }
+    std::u16string Text() override
+    {
+        m_set->Enter("CommandBarComboBox.Text");
+        return Live().text;
+    }
+    void SetText(const std::u16string& text) override
+    {
+        m_set->Enter("CommandBarComboBox.SetText");
+        Live().text = text;
+    }
     std::uint32_t Advise(ComPtr<ICommandBarComboBoxEvents> sink) override
     {
+        m_set->Enter("CommandBarComboBox.Advise");
         ControlData& c = Live();
         if (!sink)
             Raise(E_POINTER, u"No event sink given.");
@@ -218,6 +322,7 @@ public:
     }
     void Unadvise(std::uint32_t cookie) override
     {
+        m_set->Enter("CommandBarComboBox.Unadvise");
         if (m_control->changeSinks.erase(cookie) == 0)
             Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
     }
@@ -246,6 +351,7 @@ public:
     using ControlViewBase::ControlViewBase;
     ComPtr<ICommandBar> CommandBar() override
     {
+        m_set->Enter("CommandBarPopup.CommandBar");
         ControlData& c = Live();
         return MakeBarView(m_set, c.popupBar);
     }
@@ -255,9 +361,14 @@ class ControlsView final : public HostObject<ICommandBarControls> {
 public:
     ControlsView(SetPtr set, BarPtr bar) : m_set(std::move(set)), m_bar(std::move(bar)) {}
     std::u16string TypeName() override { return u"CommandBarControls"; }
-    std::int32_t Count() override { return static_cast<std::int32_t>(Live().controls.size()); }
+    std::int32_t Count() override
+    {
+        m_set->Enter("CommandBarControls.Count");
+        return static_cast<std::int32_t>(Live().controls.size());
+    }
     ComPtr<ICommandBarControl> Item(std::int32_t index) override
     {
+        m_set->Enter("CommandBarControls.Item");
         BarData& b = Live();
         if (index < 1 || index > static_cast<std::int32_t>(b.controls.size()))
             Raise(kErrInvalidCall, u"The bar \"" + b.name + u"\" has no control " + Decimal(index) + u".");
@@ -265,6 +376,7 @@ public:
     }
     ComPtr<ICommandBarControl> Add(std::int32_t type) override
     {
+        m_set->Enter("CommandBarControls.Add");
         BarData& b = Live();
         if (type != msoControlButton && type != msoControlComboBox && type != msoControlPopup)
             Raise(kErrInvalidCall, u"Controls of type " + Decimal(type) + u" cannot be added.");
@@ -295,9 +407,14 @@ class BarView final : public HostObject<ICommandBar> {
 public:
     BarView(SetPtr set, BarPtr bar) : m_set(std::move(set)), m_bar(std::move(bar)) {}
     std::u16string TypeName() override { return u"CommandBar"; }
-    std::u16string Name() override { return Live().name; }
+    std::u16string Name() override
+    {
+        m_set->Enter("CommandBar.Name");
+        return Live().name;
+    }
     void SetName(const std::u16string& name) override
     {
+        m_set->Enter("CommandBar.SetName");
         BarData& b = Live();
         if (b.builtin)
             Raise(kErrInvalidCall, u"A built-in bar keeps its name.");
@@ -305,24 +422,62 @@ public:
             Raise(kErrInvalidCall, u"A command bar needs a name.");
         b.name = name;
     }
-    std::int32_t Position() override { return Live().position; }
+    std::int32_t Position() override
+    {
+        m_set->Enter("CommandBar.Position");
+        return Live().position;
+    }
     void SetPosition(std::int32_t position) override
     {
+        m_set->Enter("CommandBar.SetPosition");
         BarData& b = Live();
         if (b.isPopup || position < msoBarLeft || position > msoBarFloating)
             Raise(kErrInvalidCall, u"The bar cannot take the position " + Decimal(position) + u".");
         b.position = position;
     }
-    std::int32_t RowIndex() override { return Live().rowIndex; }
-    void SetRowIndex(std::int32_t row) override { Live().rowIndex = row; }
-    std::int32_t Top() override { return Live().top; }
-    void SetTop(std::int32_t pixels) override { Live().top = pixels; }
-    std::int32_t Left() override { return Live().left; }
-    void SetLeft(std::int32_t pixels) override { Live().left = pixels; }
-    bool Visible() override { return Live().visible; }
-    void SetVisible(bool value) override { Live().visible = value; }
+    std::int32_t RowIndex() override
+    {
+        m_set->Enter("CommandBar.RowIndex");
+        return Live().rowIndex;
+    }
+    void SetRowIndex(std::int32_t row) override
+    {
+        m_set->Enter("CommandBar.SetRowIndex");
+        Live().rowIndex = row;
+    }
+    std::int32_t Top() override
+    {
+        m_set->Enter("CommandBar.Top");
+        return Live().top;
+    }
+    void SetTop(std::int32_t pixels) override
+    {
+        m_set->Enter("CommandBar.SetTop");
+        Live().top = pixels;
+    }
+    std::int32_t Left() override
+    {
+        m_set->Enter("CommandBar.Left");
+        return Live().left;
+    }
+    void SetLeft(std::int32_t pixels) override
+    {
+        m_set->Enter("CommandBar.SetLeft");
+        Live().left = pixels;
+    }
+    bool Visible() override
+    {
+        m_set->Enter("CommandBar.Visible");
+        return Live().visible;
+    }
+    void SetVisible(bool value) override
+    {
+        m_set->Enter("CommandBar.SetVisible");
+        Live().visible = value;
+    }
     ComPtr<ICommandBarControl> FindControl(const std::u16string& tag) override
     {
+        m_set->Enter("CommandBar.FindControl");
         for (auto& c : Live().controls)
             if (c->tag == tag)
                 return MakeControlView(m_set, c);
@@ -330,11 +485,13 @@ public:
     }
     ComPtr<ICommandBarControls> Controls() override
     {
+        m_set->Enter("CommandBar.Controls");
         Live();
         return MakeHostObject<ControlsView>(m_set, m_bar);
     }
     void Delete() override
     {
+        m_set->Enter("CommandBar.Delete");
         BarData& b = Live();
         if (b.builtin)
             Raise(kErrInvalidCall, u"The built-in bar \"" + b.name + u"\" cannot be deleted.");
@@ -357,9 +514,14 @@ class BarsView final : public HostObject<ICommandBars> {
 public:
     explicit BarsView(SetPtr set) : m_set(std::move(set)) {}
     std::u16string TypeName() override { return u"CommandBars"; }
-    std::int32_t Count() override { return static_cast<std::int32_t>(m_set->Data().bars.size()); }
+    std::int32_t Count() override
+    {
+        m_set->Enter("CommandBars.Count");
+        return static_cast<std::int32_t>(m_set->Data().bars.size());
+    }
     ComPtr<ICommandBar> Item(std::int32_t index) override
     {
+        m_set->Enter("CommandBars.Item");
         auto& bars = m_set->Data().bars;
         if (index < 1 || index > static_cast<std::int32_t>(bars.size()))
             Raise(kErrInvalidCall, u"There is no command bar " + Decimal(index) + u".");
@@ -367,6 +529,7 @@ public:
     }
     ComPtr<ICommandBar> Item(const std::u16string& name) override
     {
+        m_set->Enter("CommandBars.Item");
         for (auto& b : m_set->Data().bars)
             if (b->name == name)
                 return MakeBarView(m_set, b);
@@ -374,6 +537,7 @@ public:
     }
     ComPtr<ICommandBar> Add() override
     {
+        m_set->Enter("CommandBars.Add");
         auto& data = m_set->Data();
         auto bar = std::make_shared<BarData>();
         // A new name that no bar has yet.

@@ -8,6 +8,7 @@
 #include "host/clipboard/clipboard_port.h"
 #include "host/commandbars/command_bar_model.h"
 #include "host/commandbars/command_bars.h"
+#include "host/memory/call_log.h"
 #include "host/object_model/host_kind.h"
 
 #include <filesystem>
@@ -50,6 +51,12 @@ public:
     // Drops every event sink (the host shuts down; add-ins are gone).
     void DisconnectSinks();
 
+    // Records every call of the bars' members ("CommandBar.FindControl",
+    // "CommandBarControl.SetCaption", "CommandBarButton.PasteFace"...) and raises the
+    // failures injected there, as the in-memory object model does. None: no record.
+    void SetCallLog(memory::CallLogPtr log) { m_log = std::move(log); }
+    void Enter(std::string_view member) const { if (m_log) m_log->Enter(member); }
+
     CommandBarsData& Data() { return m_data; }
     IClipboardPort* Clipboard() const { return m_clipboard; }
 
@@ -61,6 +68,7 @@ private:
     IClipboardPort* m_clipboard;
     CommandBarsData m_data;
     std::function<void(const std::u16string&)> m_report;
+    memory::CallLogPtr m_log;
 };
 
 // The host's command bar file: <state folder>/<Host>.commandbars, where the state

@@ -188,3 +188,28 @@ TEST_F(CommandBarRuns, ADamagedFileIsSetAsideAndTheHostStartsWithItsOwnBars)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandBarFaults, InjectedFailuresReachTheCallerAndChangeNothing)
+{
+    auto set = CommandBarSet::Create(HostKind::Excel, nullptr);
+    auto log = std::make_shared<zm::host::memory::CallLog>();
+    set->SetCallLog(log);
+    auto tools = set->CommandBars()->Item(u"Tools");
+    constexpr HRESULT kBusy = MakeHresult(0x800A9C68);
+    log->FailOn("CommandBarControls.Add", kBusy, 0, 2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            tools->Controls()->Add(msoControlPopup);
+            ADD_FAILURE() << "the injected failure did not come out";
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.Number(), kBusy);
+        }
+    }
+    EXPECT_EQ(tools->Controls()->Count(), 0);
+    EXPECT_TRUE(tools->Controls()->Add(msoControlPopup));
+    EXPECT_EQ(log->Count("CommandBarControls.Add"), 3);
+}
+
+} // namespace
