@@ -319,6 +319,8 @@ public:
         Enter("Save");
         if (m_book->readOnly)
             Raise(kErrObjectDefined, u"The workbook \"" + m_book->name + u"\" is read-only; save it under another name.");
+        if (m_book->path.empty())
+            Raise(kErrObjectDefined, u"The workbook \"" + m_book->name + u"\" has never been saved; it has no file to save to.");
         ++m_book->saveCount;
     }
     ComPtr<IDocumentProperties> BuiltinDocumentProperties() override

@@ -137,6 +137,8 @@ public:
         Enter("Save");
         if (m_pres->readOnly)
             Raise(kErrObjectDefined, u"The presentation \"" + m_pres->name + u"\" is read-only; save it under another name.");
+        if (m_pres->path.empty())
+            Raise(kErrObjectDefined, u"The presentation \"" + m_pres->name + u"\" has never been saved; it has no file to save to.");
         ++m_pres->saveCount;
     }
     ComPtr<IDocumentProperties> BuiltinDocumentProperties() override

@@ -207,6 +207,8 @@ public:
         Enter("Save");
         if (m_doc->readOnly)
             Raise(kErrObjectDefined, u"The document \"" + m_doc->name + u"\" is read-only; save it under another name.");
+        if (m_doc->path.empty())
+            Raise(kErrObjectDefined, u"The document \"" + m_doc->name + u"\" has never been saved; it has no file to save to.");
         ++m_doc->saveCount;
     }
     ComPtr<IDocumentProperties> BuiltinDocumentProperties() override

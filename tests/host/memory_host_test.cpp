@@ -286,3 +286,19 @@ TEST(MemoryHost, NoDocumentGivesNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MemoryHost, SavingANeverSavedOrReadOnlyDocumentIsRefused)
+{
+    auto s = NewState(HostKind::Excel);
+    auto book = App<excel::IApplication>(s)->ActiveWorkbook();
+    EXPECT_EQ(ErrorOf([&] { book->Save(); }), kErrObjectDefined);
+    s->workbook->path = u"/tmp";
+    book->Save();
+    s->workbook->readOnly = true;
+    EXPECT_EQ(ErrorOf([&] { book->Save(); }), kErrObjectDefined);
+    EXPECT_EQ(s->workbook->saveCount, 1);
+}
+
+} // namespace
