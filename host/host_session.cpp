@@ -42,6 +42,8 @@ void HostSession::Start(IDocumentOpener& opener)
     };
     report(m_bars->Load(m_options.commandBarFile));
     report(m_addIns->ReadRegistry());
+    if (m_options.request.kind != HostKind::PowerPoint)
+        report(SmartTagHost::EnsureRegistryKeys());
     OpenRequest request = m_options.request;
     request.commandBars = m_bars->CommandBars();
     request.comAddIns = m_addIns->COMAddIns();

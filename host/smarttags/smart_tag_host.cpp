@@ -133,6 +133,19 @@ const std::u16string& SmartTagHost::ActionsKey()
     return k;
 }
 
+std::u16string SmartTagHost::EnsureRegistryKeys()
+{
+    for (const auto* key : {&RecognizersKey(), &ActionsKey()}) {
+        RegistryKey k;
+        if (RegistryKey::Open(HKEY_CURRENT_USER, *key, KEY_READ, k).Succeeded())
+            continue;
+        ComResult r = RegistryKey::Create(HKEY_CURRENT_USER, *key, KEY_READ | KEY_WRITE, k);
+        if (r.Failed())
+            return u"The smart-tag keys could not be made: " + r.description;
+    }
+    return {};
+}
+
 void SmartTagHost::LoadRegistered()
 {
     CreateRegistered(RecognizersKey(), m_recognizers, m_report);

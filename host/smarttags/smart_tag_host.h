@@ -43,6 +43,10 @@ public:
     static const std::u16string& RecognizersKey();
     static const std::u16string& ActionsKey();
 
+    // Makes the user's Recognizers and Actions keys when they are missing, as the
+    // host's installation does; add-ins register their smart tags only where they
+    // find them. Returns "" or why the keys could not be made.
+    static std::u16string EnsureRegistryKeys();
     // Creates every registered recognizer and action; a missing key means none, a
     // class that cannot be created is reported and passed over.
     void LoadRegistered();

@@ -253,3 +253,20 @@ TEST(SmartTagPass, TagsOutsideTheTextAreRefusedAndAFailingRecognizerIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SmartTagKeys, TheHostMakesTheUsersSmartTagKeysWhereAddInsLookForThem)
+{
+    TemporaryRegistryRoot root;
+    RegistryKey key;
+    ASSERT_FALSE(RegistryKey::Open(HKEY_CURRENT_USER, SmartTagHost::RecognizersKey(), KEY_READ, key));
+    EXPECT_EQ(SmartTagHost::EnsureRegistryKeys(), u"");
+    EXPECT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, SmartTagHost::RecognizersKey(), KEY_READ, key));
+    EXPECT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, SmartTagHost::ActionsKey(), KEY_READ, key));
+    SmartTagHost host;
+    host.LoadRegistered();
+    EXPECT_EQ(host.RecognizerCount(), 0u);
+}
+
+} // namespace
