@@ -70,6 +70,16 @@ bool IsEntityToken(const std::u16string& strEntityName)
     return true;
 }
 
+// A stored font, read over a copy of the present one, so a value that cannot
+// be read in full leaves the stamp's font as it was.
+void ReadFont(const std::u16string& strValue, CZm_Font& target)
+{
+    CZm_Font objFont;
+    objFont.Font(target.Font());
+    objFont.Load(strValue);
+    target.Font(objFont.Font());
+}
+
 void SplitLine(const std::u16string& line, std::u16string& key, std::u16string& value, bool& ok)
 {
     const std::size_t eq = line.find(u'=');
@@ -360,74 +370,73 @@ void CZmStampBook::ReadStampDataLine(const std::u16string& strKey, const std::u1
 {
     CZmStampEngine& engine = StampEngine();
     const Variant value(strValue);
-    // A stored font: read over a copy of the present one, so a value that
-    // cannot be read in full leaves the stamp's font as it was.
-    auto font = [&](CZm_Font& target) {
-        CZm_Font objFont;
-        objFont.Font(target.Font());
-        objFont.Load(strValue);
-        target.Font(objFont.Font());
-    };
     auto eachFont = [&](bool caption, const std::function<void(IFont&)>& set) {
         for (std::int16_t i = 0; i < engine.FontsNum(); ++i)
             set(*(caption ? engine.StampCaptionFonts(i) : engine.StampNameFonts(i)).Get());
     };
-    using Reader = std::function<void()>;
-    const std::map<std::u16string, Reader> readers = {
-        {u"StampType", [&] { engine.StampType(static_cast<ImpreskType>(value.ToInt32())); }},
-        {u"StampCaptionText", [&] { engine.StampCaptionText(strValue); }},
-        {u"StampCaption", [&] { engine.StampCaptionText(strValue); }},
-        {u"StampDateText", [&] { engine.StampDateText(strValue); }},
-        {u"StampDate", [&] { engine.StampDateText(strValue); }},
-        {u"StampNameText", [&] { engine.StampNameText(strValue); }},
-        {u"StampName", [&] { engine.StampNameText(strValue); }},
-        {u"StampCaptionFontAutoSize", [&] { engine.StampCaptionFontAutoSize(value.ToBool()); }},
-        {u"StampDateFontAutoSize", [&] { engine.StampDateFontAutoScale(value.ToBool()); }},
-        {u"StampNameFontAutoSize", [&] { engine.StampNameFontAutoScale(value.ToBool()); }},
-        {u"StampCaptionFont1", [&] { font(engine.StampCaptionFontsCool(0)); }},
-        {u"StampCaptionFont2", [&] { font(engine.StampCaptionFontsCool(1)); }},
-        {u"StampCaptionFont3", [&] { font(engine.StampCaptionFontsCool(2)); }},
-        {u"StampDateFont", [&] { font(engine.StampDateFontObject()); }},
-        {u"StampNameFont1", [&] { font(engine.StampNameFontsCool(0)); }},
-        {u"StampNameFont2", [&] { font(engine.StampNameFontsCool(1)); }},
-        {u"StampNameFont3", [&] { font(engine.StampNameFontsCool(2)); }},
-        {u"StampWidth", [&] { engine.StampWidth(value.ToInt16()); }},
-        {u"StampHeight", [&] { engine.StampHeight(value.ToInt16()); }},
-        {u"StampColor", [&] { engine.ForeColor(value.ToInt32()); }},
-        {u"ForeColor", [&] { engine.ForeColor(value.ToInt32()); }},
-        {u"UserCertifyIcon", [&] { engine.UserCertifyIcon(value.ToBool()); }},
-        {u"FrameShape", [&] { engine.FrameShape(static_cast<ImpreskFrame>(value.ToInt32())); }},
-        {u"FrameWidth", [&] { engine.FrameWidth(value.ToInt16()); }},
-        {u"StampPicture", [&] { engine.StampPicture(value.ToBool()); }},
-        {u"StampPictureFile", [&] { engine.StampPictureFile(strValue); }},
-        {u"StampPictureFilePath", [&] { engine.StampPictureFile(strValue); }},
-        {u"StampProtect", [&] { m_bStampProtect = value.ToBool(); }},
-        {u"StampProtectPassword", [&] { m_strStampProtectPassword = PlainOf(strValue); }},
-        {u"StampProtectRowLock", [&] { m_bStampProtectRowLock = value.ToBool(); }},
-        {u"StampVersionUp", [&] { m_bStampVersionUp = value.ToBool(); }},
-        {u"StampVersionUpComment", [&] { m_strStampVersionUpComment = strValue; }},
-        {u"StampVersionUpProtect", [&] { m_bStampVersionUpProtect = value.ToBool(); }},
-        {u"StampVersionUpProtectPassword", [&] { m_strStampVersionUpProtectPassword = PlainOf(strValue); }},
-        {u"StampApproval", [&] { m_bStampApproval = value.ToBool(); }},
-        {u"StampApprovalKey", [&] { m_strStampApprovalKey = strValue; }},
-        {u"StampApprovalProgram", [&] { m_bStampApprovalProgram = value.ToBool(); }},
-        {u"StampApprovalProgramName", [&] { m_strStampApprovalProgramName = strValue; }},
-        {u"StampApprovalProgramParameter", [&] { m_strStampApprovalProgramParameter = strValue; }},
-        {u"StampApprovalProgramWindowStyle", [&] { m_nStampApprovalProgramWindowStyle = value.ToInt16(); }},
-        {u"StampImageFormat", [&] { engine.StampImageFormat(static_cast<ImpreskData>(value.ToInt32())); }},
-        {u"AttachNote", [&] { engine.AttachNote(value.ToBool()); }},
-        {u"AttachNoteGroupName", [&] { engine.AttachNoteGroupName(strValue); }},
-        {u"AttachNotePersonalName", [&] { engine.AttachNotePersonalName(strValue); }},
-        {u"AttachNoteMemo", [&] { engine.AttachNoteMemo(strValue); }},
-        {u"AttachNoteFont", [&] { font(engine.AttachNoteFontObject()); }},
-        {u"AttachNoteColor", [&] { engine.AttachNoteColor(value.ToInt32()); }},
-        {u"StampRotation", [&] { m_nStampRotation = value.ToInt16(); }},
-        {u"StampTrust", [&] { m_strStampTrustID = PlainOf(strValue); }},
-        {u"StampTransparent", [&] { m_bStampTransparent = value.ToBool(); }},
-        {u"StampTransparentColor", [&] { m_nStampTransparentColor = value.ToInt32(); }},
+    // Built once: a stamp switch reads some fifty lines.
+    struct DataLine {
+        CZmStampBook& book;
+        CZmStampEngine& engine;
+        const std::u16string& text;
+        const Variant& value;
+    };
+    using Reader = void (*)(const DataLine& l);
+    static const std::map<std::u16string, Reader> readers = {
+        {u"StampType", [](const DataLine& l) { l.engine.StampType(static_cast<ImpreskType>(l.value.ToInt32())); }},
+        {u"StampCaptionText", [](const DataLine& l) { l.engine.StampCaptionText(l.text); }},
+        {u"StampCaption", [](const DataLine& l) { l.engine.StampCaptionText(l.text); }},
+        {u"StampDateText", [](const DataLine& l) { l.engine.StampDateText(l.text); }},
+        {u"StampDate", [](const DataLine& l) { l.engine.StampDateText(l.text); }},
+        {u"StampNameText", [](const DataLine& l) { l.engine.StampNameText(l.text); }},
+        {u"StampName", [](const DataLine& l) { l.engine.StampNameText(l.text); }},
+        {u"StampCaptionFontAutoSize", [](const DataLine& l) { l.engine.StampCaptionFontAutoSize(l.value.ToBool()); }},
+        {u"StampDateFontAutoSize", [](const DataLine& l) { l.engine.StampDateFontAutoScale(l.value.ToBool()); }},
+        {u"StampNameFontAutoSize", [](const DataLine& l) { l.engine.StampNameFontAutoScale(l.value.ToBool()); }},
+        {u"StampCaptionFont1", [](const DataLine& l) { ReadFont(l.text, l.engine.StampCaptionFontsCool(0)); }},
+        {u"StampCaptionFont2", [](const DataLine& l) { ReadFont(l.text, l.engine.StampCaptionFontsCool(1)); }},
+        {u"StampCaptionFont3", [](const DataLine& l) { ReadFont(l.text, l.engine.StampCaptionFontsCool(2)); }},
+        {u"StampDateFont", [](const DataLine& l) { ReadFont(l.text, l.engine.StampDateFontObject()); }},
+        {u"StampNameFont1", [](const DataLine& l) { ReadFont(l.text, l.engine.StampNameFontsCool(0)); }},
+        {u"StampNameFont2", [](const DataLine& l) { ReadFont(l.text, l.engine.StampNameFontsCool(1)); }},
+        {u"StampNameFont3", [](const DataLine& l) { ReadFont(l.text, l.engine.StampNameFontsCool(2)); }},
+        {u"StampWidth", [](const DataLine& l) { l.engine.StampWidth(l.value.ToInt16()); }},
+        {u"StampHeight", [](const DataLine& l) { l.engine.StampHeight(l.value.ToInt16()); }},
+        {u"StampColor", [](const DataLine& l) { l.engine.ForeColor(l.value.ToInt32()); }},
+        {u"ForeColor", [](const DataLine& l) { l.engine.ForeColor(l.value.ToInt32()); }},
+        {u"UserCertifyIcon", [](const DataLine& l) { l.engine.UserCertifyIcon(l.value.ToBool()); }},
+        {u"FrameShape", [](const DataLine& l) { l.engine.FrameShape(static_cast<ImpreskFrame>(l.value.ToInt32())); }},
+        {u"FrameWidth", [](const DataLine& l) { l.engine.FrameWidth(l.value.ToInt16()); }},
+        {u"StampPicture", [](const DataLine& l) { l.engine.StampPicture(l.value.ToBool()); }},
+        {u"StampPictureFile", [](const DataLine& l) { l.engine.StampPictureFile(l.text); }},
+        {u"StampPictureFilePath", [](const DataLine& l) { l.engine.StampPictureFile(l.text); }},
+        {u"StampProtect", [](const DataLine& l) { l.book.m_bStampProtect = l.value.ToBool(); }},
+        {u"StampProtectPassword", [](const DataLine& l) { l.book.m_strStampProtectPassword = PlainOf(l.text); }},
+        {u"StampProtectRowLock", [](const DataLine& l) { l.book.m_bStampProtectRowLock = l.value.ToBool(); }},
+        {u"StampVersionUp", [](const DataLine& l) { l.book.m_bStampVersionUp = l.value.ToBool(); }},
+        {u"StampVersionUpComment", [](const DataLine& l) { l.book.m_strStampVersionUpComment = l.text; }},
+        {u"StampVersionUpProtect", [](const DataLine& l) { l.book.m_bStampVersionUpProtect = l.value.ToBool(); }},
+        {u"StampVersionUpProtectPassword", [](const DataLine& l) { l.book.m_strStampVersionUpProtectPassword = PlainOf(l.text); }},
+        {u"StampApproval", [](const DataLine& l) { l.book.m_bStampApproval = l.value.ToBool(); }},
+        {u"StampApprovalKey", [](const DataLine& l) { l.book.m_strStampApprovalKey = l.text; }},
+        {u"StampApprovalProgram", [](const DataLine& l) { l.book.m_bStampApprovalProgram = l.value.ToBool(); }},
+        {u"StampApprovalProgramName", [](const DataLine& l) { l.book.m_strStampApprovalProgramName = l.text; }},
+        {u"StampApprovalProgramParameter", [](const DataLine& l) { l.book.m_strStampApprovalProgramParameter = l.text; }},
+        {u"StampApprovalProgramWindowStyle", [](const DataLine& l) { l.book.m_nStampApprovalProgramWindowStyle = l.value.ToInt16(); }},
+        {u"StampImageFormat", [](const DataLine& l) { l.engine.StampImageFormat(static_cast<ImpreskData>(l.value.ToInt32())); }},
+        {u"AttachNote", [](const DataLine& l) { l.engine.AttachNote(l.value.ToBool()); }},
+        {u"AttachNoteGroupName", [](const DataLine& l) { l.engine.AttachNoteGroupName(l.text); }},
+        {u"AttachNotePersonalName", [](const DataLine& l) { l.engine.AttachNotePersonalName(l.text); }},
+        {u"AttachNoteMemo", [](const DataLine& l) { l.engine.AttachNoteMemo(l.text); }},
+        {u"AttachNoteFont", [](const DataLine& l) { ReadFont(l.text, l.engine.AttachNoteFontObject()); }},
+        {u"AttachNoteColor", [](const DataLine& l) { l.engine.AttachNoteColor(l.value.ToInt32()); }},
+        {u"StampRotation", [](const DataLine& l) { l.book.m_nStampRotation = l.value.ToInt16(); }},
+        {u"StampTrust", [](const DataLine& l) { l.book.m_strStampTrustID = PlainOf(l.text); }},
+        {u"StampTransparent", [](const DataLine& l) { l.book.m_bStampTransparent = l.value.ToBool(); }},
+        {u"StampTransparentColor", [](const DataLine& l) { l.book.m_nStampTransparentColor = l.value.ToInt32(); }},
     };
     if (const auto it = readers.find(strKey); it != readers.end()) {
-        it->second();
+        it->second(DataLine{*this, engine, strValue, value});
         return;
     }
 

@@ -1,0 +1,110 @@
+// The stamp book's two frequent costs: switching stamps (the changed stamp
+// saved, the next one read) and drawing the selected stamp's picture through
+// the seal control. Target: a switch and a new picture in under 5 ms.
+#include "stampbook/CZmStampBook.h"
+
+#include "platform/text/utf.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Names : IZmStampEngineSite {
+    std::u16string UserName() override { return u"suzuki"; }
+    std::u16string ComputerName() override { return u"PC01"; }
+    std::u16string DomainName() override { return u"SALES"; }
+    std::u16string UserFullName() override { return u"鈴木 一郎"; }
+    bool IsStampDateItem(const std::u16string&) override { return false; }
+};
+
+// A registry and data folder of their own, with the seal control registered.
+const fs::path& World()
+{
+    static const fs::path root = [] {
+        std::string pattern = (fs::temp_directory_path() / "bench-stampbook-XXXXXX").string();
+        fs::path folder = ::mkdtemp(pattern.data());
+        fs::create_directories(folder / "xdg");
+        ::setenv("PERLINDE_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "xdg").c_str(), 1);
+        std::string regsvr = IMPRESK_REGSVR_PATH, flag = "-s", module = IMPRESK_MODULE_PATH;
+        char* argv[] = {regsvr.data(), flag.data(), module.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0)
+            waitpid(pid, nullptr, 0);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(World(), ec);
+        });
+        return folder;
+    }();
+    return root;
+}
+
+void BM_SelectStampSaveAndLoad(benchmark::State& state)
+{
+    World();
+    Names names;
+    CZmStampBook book;
+    book.Setup(&names);
+    book.NewStamp(u"A");
+    book.StampCaptionText(u"営業部;:#now(yyyy/mm/dd)");
+    book.NewStamp(u"B");
+    std::int16_t width = 2000;
+    bool toA = true;
+    for (auto _ : state) {
+        book.StampWidth(++width);   // a change, so the switch writes the data file
+        book.SelectStamp(toA ? u"A" : u"B");
+        toA = !toA;
+    }
+}
+BENCHMARK(BM_SelectStampSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateStampImageFile(benchmark::State& state)
+{
+    const fs::path out = World() / "stamp.picture";
+    Names names;
+    CZmStampBook book;
+    book.Setup(&names);
+    book.StampImageFormat(static_cast<std::int32_t>(state.range(0)));
+    const std::u16string path = zm::text::FromUtf8(out.string());
+    for (auto _ : state)
+        book.CreateStampImageFile(path);
+    state.SetLabel(state.range(0) == 0 ? "bmp" : state.range(0) == 1 ? "png" : "emf");
+}
+BENCHMARK(BM_CreateStampImageFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchAndDraw(benchmark::State& state)
+{
+    const fs::path out = World() / "switch.png";
+    Names names;
+    CZmStampBook book;
+    book.Setup(&names);
+    book.NewStamp(u"A");
+    book.StampImageFormat(1);
+    book.NewStamp(u"B");
+    book.StampImageFormat(1);
+    const std::u16string path = zm::text::FromUtf8(out.string());
+    bool toA = true;
+    for (auto _ : state) {
+        book.SelectStamp(toA ? u"A" : u"B");
+        book.CreateStampImageFile(path);
+        toA = !toA;
+    }
+}
+BENCHMARK(BM_SwitchAndDraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
