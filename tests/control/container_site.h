@@ -11,7 +11,7 @@
 
 class TestSite : public ComObject<IOleClientSite, IOleControlSite, IOleInPlaceSiteWindowless, IDispatch> {
 public:
-    // Container units per HIMETRIC; 0 leaves the control without a control site (no conversion).
+    // Container units per HIMETRIC; 0: the container cannot convert.
     float unitsPerHimetric = 0;
     bool windowless = true;
     bool userMode = true;
@@ -22,9 +22,10 @@ public:
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override
     {
-        if (riid == IID_IOleControlSite && unitsPerHimetric == 0) {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
+        if (riid == IID_IOleInPlaceSite || riid == IID_IOleWindow) {
+            *ppv = static_cast<IOleInPlaceSite*>(this);
+            AddRef();
+            return S_OK;
         }
         if (riid == IID_IOleInPlaceSiteWindowless && !windowless) {
             *ppv = nullptr;
@@ -42,6 +43,7 @@ public:
     HRESULT OnControlInfoChanged() override { return S_OK; }
     HRESULT TransformCoords(POINTL* himetric, POINTF* container, std::uint32_t flags) override
     {
+        if (unitsPerHimetric == 0) return E_NOTIMPL;
         if (flags & XFORMCOORDS_HIMETRICTOCONTAINER) {
             container->x = float(himetric->x * double(unitsPerHimetric));
             container->y = float(himetric->y * double(unitsPerHimetric));

@@ -1,0 +1,120 @@
+// The services the add-in calls by DISPID: the font list, the account's domain and full name,
+// and the About box.
+#include "control_fixture.h"
+
+#include "platform/gdi/font_engine.h"
+#include "platform/system/account.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/scripted_message_box.h"
+
+#include <set>
+
+namespace {
+
+struct FontRow {
+    std::u16string face;
+    std::int16_t charSet;
+    friend bool operator==(const FontRow&, const FontRow&) = default;
+};
+
+std::vector<FontRow> FetchAll(ImpreskCtl& ctl, std::int16_t count)
+{
+    std::vector<FontRow> rows;
+    for (std::int16_t i = 0; i < count; ++i) {
+        FontRow row;
+        EXPECT_EQ(ctl.FetchFonts(i, &row.charSet, &row.face), S_OK);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ControlTest, FontListHoldsEachFaceOnceWithItsFirstCharacterSet)
+{
+    std::int16_t count = 0;
+    ASSERT_EQ(ctl->PrepareFonts(&count), S_OK);
+    ASSERT_GT(count, 0);
+    const std::vector<FontRow> rows = FetchAll(*ctl, count);
+
+    // What the enumeration reports, a face again at once in another character set dropped.
+    std::vector<FontRow> expected;
+    for (const auto& e : zm::gdi::FontEngine::Instance().EnumerateFamilies(zm::gdi::kDefaultCharset)) {
+        if (!e.faceName.empty() && e.faceName[0] == u'@') continue;
+        if (!expected.empty() && expected.back().face == e.faceName) continue;
+        expected.push_back({e.faceName, std::int16_t(e.charSet)});
+    }
+    EXPECT_EQ(rows, expected);
+
+    std::set<std::u16string> faces;
+    bool japanese = false;
+    for (const FontRow& row : rows) {
+        EXPECT_TRUE(faces.insert(row.face).second) << "twice: " << std::string(row.face.begin(), row.face.end());
+        EXPECT_NE(row.face.front(), u'@');
+        if (row.charSet == 128) japanese = true;
+    }
+    // The IPA faces cover Japanese, reported first with the Shift-JIS set.
+    EXPECT_TRUE(japanese);
+
+    std::int16_t again = 0;
+    ctl->PrepareFonts(&again);
+    EXPECT_EQ(again, count);
+}
+
+TEST_F(ControlTest, FetchFontsOutsideTheListIsRefused)
+{
+    std::int16_t count = 0;
+    ctl->PrepareFonts(&count);
+    for (std::int16_t index : {std::int16_t(-1), count, std::int16_t(32767)}) {
+        std::int16_t charSet = 99;
+        BSTR face = u"left over";
+        EXPECT_EQ(ctl->FetchFonts(index, &charSet, &face), E_INVALIDARG);
+        EXPECT_EQ(charSet, 0);
+        EXPECT_EQ(face, u"");
+    }
+    auto fresh = ComPtr<ImpreskCtl>::Attach(new ImpreskCtl());
+    std::int16_t charSet = 0;
+    BSTR face;
+    EXPECT_EQ(fresh->FetchFonts(0, &charSet, &face), E_INVALIDARG);
+}
+
+struct AccountCase {
+    const char* name;
+    std::u16string domain;
+    std::u16string fullName;
+    std::u16string expectedDomain;
+    std::u16string expectedFullName;
+};
+
+class UserLookup : public ControlTest, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(UserLookup, DomainAndFullNameOfTheAccount)
+{
+    auto account = std::make_shared<zm::system::FakeAccount>();
+    account->computerName = u"DESK7";
+    account->domainName = GetParam().domain;
+    account->fullName = GetParam().fullName;
+    zm::system::ScopedPort<zm::system::Account> port(account);
+    BSTR domain = u"x", full = u"x";
+    EXPECT_EQ(ctl->GetUserDomainName(&domain), S_OK);
+    EXPECT_EQ(ctl->GetUserFullName(&full), S_OK);
+    EXPECT_EQ(domain, GetParam().expectedDomain);
+    EXPECT_EQ(full, GetParam().expectedFullName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, UserLookup,
+    ::testing::Values(AccountCase{"LocalAccountInNoDomain", u"DESK7", u"Hanako Yamada", u"DESK7", u""},
+                      AccountCase{"DirectoryAccount", u"CORP", u"山田 花子", u"CORP", u"山田 花子"},
+                      AccountCase{"NothingKnown", u"", u"Someone", u"", u""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlTest, AboutBoxIsShownThroughTheMessageBoxPort)
+{
+    auto boxes = std::make_shared<zm::ui::ScriptedMessageBox>();
+    auto previous = zm::ui::MessageBoxPort::SetCurrent(boxes);
+    EXPECT_EQ(ctl->AboutBox(), S_OK);
+    zm::ui::MessageBoxPort::SetCurrent(previous);
+    ASSERT_EQ(boxes->Shown().size(), 1u);
+    EXPECT_EQ(boxes->Shown()[0].text, u"Zelmarc/COM Corvane 2.0");
+}
+
+} // namespace
