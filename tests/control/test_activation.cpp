@@ -2,6 +2,10 @@
 // class activation by its ProgID, driven through IImpreskCtl only, writing its three files.
 #include "control/IImpreskCtl.h"
 
+#include "platform/activex/ole_object.h"
+#include "platform/ole/persist_stream.h"
+#include "platform/ole/stream.h"
+
 #include "platform/com/class_activation.h"
 #include "platform/ole/std_font.h"
 #include "platform/registry/registry_key.h"
@@ -13,7 +17,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 extern char** environ;
@@ -32,6 +38,22 @@ int RunProgram(std::vector<std::string> args)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The default value of a key of HKEY_CLASSES_ROOT, or nullopt when the key is missing.
+std::optional<std::u16string> DefaultOf(const std::u16string& subKey, const std::u16string& name = u"")
+{
+    RegistryKey key;
+    std::u16string text;
+    if (!RegistryKey::Open(HKEY_CLASSES_ROOT, subKey, KEY_READ, key)) return std::nullopt;
+    if (!key.QueryString(name, text)) return std::u16string(u"<no value>");
+    return text;
+}
+
+bool KeyExists(const std::u16string& subKey)
+{
+    RegistryKey key;
+    return bool(RegistryKey::Open(HKEY_CLASSES_ROOT, subKey, KEY_READ, key));
 }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path)
@@ -135,6 +157,129 @@ TEST_F(ControlActivation, StampEngineOrderOfPutsWritesAllThreeFormats)
     ASSERT_EQ(disp->Invoke(ImpreskDispId::GetStampData, GUID_NULL, 0, DISPATCH_METHOD, args, nullptr, nullptr, nullptr),
               S_OK);
     EXPECT_EQ(data.parray(), pngBytes);
+}
+
+TEST_F(ControlActivation, RegistrationWritesBothScriptsAndTheTypeLibrary)
+{
+    const std::u16string ctl = u"CLSID\\" + CLSID_ImpreskCtl.ToU16String();
+    const std::u16string ppg = u"CLSID\\" + CLSID_ImpreskPpg.ToU16String();
+    const std::u16string lib = LIBID_IMPRESKLib.ToU16String();
+    const std::u16string module = *DefaultOf(ctl + u"\\InprocServer32");
+    struct Expected {
+        std::u16string key, name, value;
+    };
+    const Expected values[] = {
+        {u"Impresk.ImpreskCtl.1", u"", u"Zelmarc/COM Corvane"},
+        {u"Impresk.ImpreskCtl.1\\CLSID", u"", CLSID_ImpreskCtl.ToU16String()},
+        {u"Impresk.ImpreskCtl", u"", u"Zelmarc/COM Corvane"},
+        {u"Impresk.ImpreskCtl\\CurVer", u"", u"Impresk.ImpreskCtl.1"},
+        {ctl, u"", u"Zelmarc/COM Corvane"},
+        {ctl + u"\\ProgID", u"", u"Impresk.ImpreskCtl.1"},
+        {ctl + u"\\VersionIndependentProgID", u"", u"Impresk.ImpreskCtl"},
+        {ctl + u"\\InprocServer32", u"ThreadingModel", u"Apartment"},
+        {ctl + u"\\ToolboxBitmap32", u"", module + u", 101"},
+        {ctl + u"\\MiscStatus", u"", u"0"},
+        {ctl + u"\\MiscStatus\\1", u"", u"131473"},
+        {ctl + u"\\TypeLib", u"", lib},
+        {ctl + u"\\Version", u"", u"2.0"},
+        {ctl + u"\\Verb\\0", u"", u"ﾌﾟﾛﾊﾟﾃｨ(&P)..., 0, 2"},
+        {u"Impresk.ImpreskPpg.1", u"", u"Zelmarc/COM Corvane(Property Page)"},
+        {u"Impresk.ImpreskPpg\\CurVer", u"", u"Impresk.ImpreskPpg.1"},
+        {u"Impresk.ImpreskPpg\\CLSID", u"", CLSID_ImpreskPpg.ToU16String()},
+        {ppg, u"", u"Zelmarc/COM Corvane(Property Page)"},
+        {ppg + u"\\InprocServer32", u"", module},
+        {ppg + u"\\InprocServer32", u"ThreadingModel", u"Apartment"},
+        {u"TypeLib\\" + lib + u"\\2.0", u"", u"Zelmarc/COM Corvane 2.0"},
+    };
+    for (const Expected& e : values)
+        EXPECT_EQ(DefaultOf(e.key, e.name), e.value) << zm::text::ToUtf8(e.key);
+    for (const std::u16string& empty : {std::u16string(u"Impresk.ImpreskCtl.1\\Insertable"), ctl + u"\\Programmable",
+                                        ctl + u"\\Control", ctl + u"\\Insertable", ppg + u"\\Programmable"})
+        EXPECT_TRUE(KeyExists(empty)) << zm::text::ToUtf8(empty);
+    CLSID page;
+    ASSERT_TRUE(ClassActivation::CLSIDFromProgID(u"Impresk.ImpreskPpg", page));
+    EXPECT_EQ(page, CLSID_ImpreskPpg);
+}
+
+TEST_F(ControlActivation, RegisteringAgainReplacesTheClassKeyAndUnregisteringRemovesAll)
+{
+    const std::u16string ctl = u"CLSID\\" + CLSID_ImpreskCtl.ToU16String();
+    RegistryKey stray;
+    ASSERT_TRUE(RegistryKey::Create(HKEY_CLASSES_ROOT, ctl + u"\\Stray", KEY_ALL_ACCESS, stray));
+    ASSERT_EQ(RunProgram({IMPRESK_REGSVR_PATH, "-s", IMPRESK_MODULE_PATH}), 0);
+    EXPECT_FALSE(KeyExists(ctl + u"\\Stray"));
+    EXPECT_TRUE(KeyExists(ctl + u"\\MiscStatus\\1"));
+
+    ASSERT_EQ(RunProgram({IMPRESK_REGSVR_PATH, "-s", "-u", IMPRESK_MODULE_PATH}), 0);
+    for (const std::u16string& gone :
+         {ctl, u"CLSID\\" + CLSID_ImpreskPpg.ToU16String(), std::u16string(u"Impresk.ImpreskCtl"),
+          std::u16string(u"Impresk.ImpreskCtl.1"), std::u16string(u"Impresk.ImpreskPpg"),
+          std::u16string(u"Impresk.ImpreskPpg.1"), u"TypeLib\\" + LIBID_IMPRESKLib.ToU16String(),
+          u"Interface\\" + IID_IImpreskCtl.ToU16String()})
+        EXPECT_FALSE(KeyExists(gone)) << zm::text::ToUtf8(gone);
+    CLSID clsid;
+    EXPECT_FALSE(ClassActivation::CLSIDFromProgID(kImpreskCtlProgId, clsid));
+}
+
+TEST_F(ControlActivation, UnloadFollowsEveryObjectOfTheModule)
+{
+    ComPtr<IUnknown> page;
+    ASSERT_TRUE(ClassActivation::CreateInstance(u"Impresk.ImpreskPpg", nullptr, IID_IUnknown, page.PutVoid()));
+    ComPtr<IImpreskCtl> ctl = CreateObject<IImpreskCtl>(kImpreskCtlProgId);
+    ComPtr<IOleObject> ole = ctl.As<IOleObject>();
+    ctl = nullptr;
+    ClassActivation::FreeUnusedLibraries();
+    EXPECT_EQ(ClassActivation::LoadedModuleCount(), 1u);
+    ole = nullptr;
+    ClassActivation::FreeUnusedLibraries();
+    EXPECT_EQ(ClassActivation::LoadedModuleCount(), 1u);   // the page still lives
+    page = nullptr;
+    ClassActivation::FreeUnusedLibraries();
+    EXPECT_EQ(ClassActivation::LoadedModuleCount(), 0u);
+}
+
+// The child's half of the test below: loads the saved stream into a new control and writes its
+// BMP file. Runs only when started by that test.
+TEST_F(ControlActivation, ChildLoadsASavedStream)
+{
+    const char* in = std::getenv("IMPRESK_CHILD_STREAM");
+    const char* out = std::getenv("IMPRESK_CHILD_BMP");
+    if (!in || !out) GTEST_SKIP() << "started by SavedStreamLoadsInAnotherProcessAndDrawsTheSame";
+    ComPtr<IImpreskCtl> ctl = CreateObject<IImpreskCtl>(kImpreskCtlProgId);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateFileStream(zm::text::FromUtf8(in), STGM_READ, stream), S_OK);
+    ASSERT_EQ(ctl.As<IPersistStreamInit>()->Load(stream.Get()), S_OK);
+    ASSERT_EQ(ctl->CreateStampDataFile(imkDataBmp, zm::text::FromUtf8(out)), S_OK);
+}
+
+TEST_F(ControlActivation, SavedStreamLoadsInAnotherProcessAndDrawsTheSame)
+{
+    ComPtr<IImpreskCtl> ctl = CreateObject<IImpreskCtl>(kImpreskCtlProgId);
+    ctl->put_StampCaption(u"経理;部");
+    ctl->put_StampName(u"山田");
+    ctl->put_StampDate(u"26/12/18");
+    ctl->put_FrameShape(imkFrameRoundRect);
+    ctl->put_StampWidth(2000);
+    ctl->put_Watermark(1);
+    const fs::path saved = folder / "ctl.stream", mine = folder / "mine.bmp", theirs = folder / "theirs.bmp";
+    {
+        ComPtr<IStream> stream;
+        ASSERT_EQ(CreateFileStream(zm::text::FromUtf8(saved.string()), STGM_CREATE | STGM_WRITE, stream), S_OK);
+        ASSERT_EQ(ctl.As<IPersistStreamInit>()->Save(stream.Get(), true), S_OK);
+        ASSERT_EQ(stream->Commit(0), S_OK);
+    }
+    ASSERT_EQ(ctl->CreateStampDataFile(imkDataBmp, zm::text::FromUtf8(mine.string())), S_OK);
+
+    setenv("IMPRESK_CHILD_STREAM", saved.c_str(), 1);
+    setenv("IMPRESK_CHILD_BMP", theirs.c_str(), 1);
+    const int status = RunProgram({fs::read_symlink("/proc/self/exe").string(),
+                                   "--gtest_filter=ControlActivation.ChildLoadsASavedStream"});
+    unsetenv("IMPRESK_CHILD_STREAM");
+    unsetenv("IMPRESK_CHILD_BMP");
+    ASSERT_EQ(status, 0);
+    const auto bytes = ReadFile(mine);
+    ASSERT_GT(bytes.size(), 54u);
+    EXPECT_EQ(ReadFile(theirs), bytes);
 }
 
 TEST_F(ControlActivation, ModuleStaysWhileAControlLives)
