@@ -1,0 +1,88 @@
+// perlinde render and stamps as a user runs them on a fresh machine: no
+// registered seal control, no stamp book yet.
+#include "tests/stampbook/user_data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int code = -1;
+    std::string out, err;
+};
+
+class Perlinde : public UserDataFolder {
+protected:
+    ProgramRun Perl(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), PERLINDE_PATH);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = (m_root / "stdout").string(), err = (m_root / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ProgramRun r;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.out = Read(out);
+        r.err = Read(err);
+        return r;
+    }
+};
+
+TEST_F(Perlinde, AFreshUserGetsTheBaseStampDrawnAndSeeded)
+{
+    const fs::path picture = m_root / "base.png";
+    const ProgramRun r = Perl({"render", "-o", picture.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_TRUE(fs::exists(m_data / "@ZmStamp.IMK"));
+    EXPECT_TRUE(fs::exists(m_data / "#ZmStamp.USR"));
+    const ProgramRun list = Perl({"stamps"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "> * (base stamp)\n");
+}
+
+TEST_F(Perlinde, ANamedStampIsDrawnWithoutChangingTheSelection)
+{
+    Write(Data() / "#ZmStamp.IDX", "SelectStamp=承認\r\n@Stamp=承認,e1\r\n@Stamp=回覧,e2\r\n");
+    Write(Data() / "@ZmStamp.e2.IMK", "StampType=3\r\nStampNameText=回覧\r\n");
+    const ProgramRun list = Perl({"stamps"});
+    EXPECT_EQ(list.out, "  * (base stamp)\n  回覧\n> 承認\n");
+    const fs::path picture = m_root / "circular.emf";
+    const ProgramRun r = Perl({"render", "--stamp", "回覧", "-o", picture.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(picture).substr(0, 4), std::string("\x01\x00\x00\x00", 4));   // EMR_HEADER
+    EXPECT_EQ(Read(Data() / "#ZmStamp.IDX"), "SelectStamp=承認\r\n@Stamp=承認,e1\r\n@Stamp=回覧,e2\r\n");
+}
+
+TEST_F(Perlinde, MistakesAreReportedWithWhatToDo)
+{
+    const ProgramRun unknown = Perl({"render", "--stamp", "nope", "-o", (m_root / "x.png").string()});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.err.find("perlinde stamps"), std::string::npos) << unknown.err;
+    EXPECT_FALSE(fs::exists(m_root / "x.png"));
+    const ProgramRun noFolder = Perl({"render", "-o", (m_root / "missing" / "x.png").string()});
+    EXPECT_EQ(noFolder.code, 1);
+    EXPECT_NE(noFolder.err.find("does not exist"), std::string::npos) << noFolder.err;
+    EXPECT_EQ(Perl({"render", "--format", "gif", "-o", "x"}).code, 2);
+    EXPECT_EQ(Perl({"render"}).code, 2);
+}
+
+} // namespace
