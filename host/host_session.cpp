@@ -1,5 +1,6 @@
 #include "host/host_session.h"
 
+#include "host/commandbars/command_bar_combo_box.h"
 #include "host/object_model/excel/excel_application.h"
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
@@ -81,9 +82,17 @@ std::u16string HostSession::Execute(const ComPtr<ICommandBarControl>& control, c
     return {};
 }
 
-std::u16string HostSession::ClickControl(const std::u16string& tag)
+std::u16string HostSession::ClickControl(const std::u16string& tag, const std::optional<std::u16string>& text)
 {
-    return Execute(m_bars->FindControlAnywhere(tag), u"tagged \"" + tag + u"\"");
+    auto control = m_bars->FindControlAnywhere(tag);
+    if (control && text) {
+        auto combo = QueryAs<ICommandBarComboBox>(control);
+        if (!combo)
+            return u"The control tagged \"" + tag + u"\" is no combo box; it takes no text.";
+        if (combo->Enabled())
+            combo->SetText(*text);
+    }
+    return Execute(control, u"tagged \"" + tag + u"\"");
 }
 
 std::u16string HostSession::ClickMenuItem(const std::vector<std::u16string>& path)

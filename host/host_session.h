@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
     SmartTagHost& SmartTags() { return m_smartTags; }
 
     // The commands; each returns "" or what went wrong, for the user.
-    std::u16string ClickControl(const std::u16string& tag);
+    // A combo box takes `text` as the entry the user picked or typed.
+    std::u16string ClickControl(const std::u16string& tag, const std::optional<std::u16string>& text = {});
     std::u16string ClickMenuItem(const std::vector<std::u16string>& path);
     // Runs the verb (by name or caption) on the occurrence-th tag (1-based) that
     // offers it.

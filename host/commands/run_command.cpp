@@ -21,6 +21,7 @@ struct RunOptions {
     std::string file;
     std::string host;
     std::string click;
+    std::optional<std::string> text;
     std::string menu;
     std::string verb;
     int occurrence = 1;
@@ -135,7 +136,8 @@ int Run(const RunOptions& o)
             return kExitDocument;
         }
         std::u16string failure;
-        if (!o.click.empty()) failure = session.ClickControl(U16(o.click));
+        if (!o.click.empty())
+            failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
         else if (!o.menu.empty()) failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
         if (failure.empty() && !o.unload.empty()) failure = session.Unload(U16(o.unload));
@@ -180,6 +182,8 @@ Subcommand AddRunCommand(CLI::App& app)
     run->add_option("--host", o->host, "The host, when the extension does not tell it")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
     auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\")");
+    run->add_option("--text", o->text, "With --click on a combo box: the entry picked or typed (\"@STAMPS\" and a stamp's name)")
+        ->needs(click);
     auto* menu = run->add_option("--menu", o->menu,
         "Click the menu item reached from a bar by captions, \"&\" marks ignored (\"Tools/Perlinde/スタンプ\")");
     auto* verb = run->add_option("--verb", o->verb,

@@ -4,6 +4,7 @@
 // user are passed the document's text and their verbs run.
 #include "host/addins/add_in_manager.h"
 #include "host/clipboard/memory_clipboard.h"
+#include "host/commandbars/command_bar_combo_box.h"
 #include "host/commandbars/command_bar_set.h"
 #include "host/host_session.h"
 #include "host/memory/memory_application.h"
@@ -267,6 +268,38 @@ TEST(SmartTagKeys, TheHostMakesTheUsersSmartTagKeysWhereAddInsLookForThem)
     SmartTagHost host;
     host.LoadRegistered();
     EXPECT_EQ(host.RecognizerCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+class ChangeSink final : public ComObject<ICommandBarComboBoxEvents> {
+public:
+    HRESULT Change(ICommandBarComboBox* ctrl) override
+    {
+        texts.push_back(ctrl->Text());
+        return S_OK;
+    }
+    std::vector<std::u16string> texts;
+};
+
+TEST_F(AddInHost, AComboBoxReceivesTheEntryTheUserPicks)
+{
+    HostSessionOptions options;
+    options.request.path = "Report.docx";
+    options.commandBarFile = m_dir / "Word.commandbars";
+    TextOpener opener(u"");
+    HostSession session(options);
+    session.Start(opener);
+    auto combo = QueryAs<ICommandBarComboBox>(session.CommandBars().CommandBars()->Item(u"Standard")->Controls()->Add(4));
+    combo->SetTag(u"@STAMPS");
+    auto sink = ComPtr<ChangeSink>::Attach(new ChangeSink());
+    combo->Advise(ComPtr<ICommandBarComboBoxEvents>(sink));
+    EXPECT_EQ(session.ClickControl(u"@STAMPS", std::u16string(u"田中")), u"");
+    EXPECT_EQ(sink->texts, std::vector<std::u16string>{u"田中"});
+    EXPECT_NE(session.ClickControl(u"@TEST", std::u16string(u"x")), u"");
+    session.Close();
 }
 
 } // namespace
