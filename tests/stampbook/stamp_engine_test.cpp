@@ -1,4 +1,5 @@
 #include "stampbook/CZmStampEngine.h"
+#include "stampbook/certify_icon_images.h"
 
 #include "tests/stampbook/case_name.h"
 #include "tests/stampbook/fake_engine_site.h"
@@ -288,12 +289,23 @@ TEST_F(Engine, CornerIconsFollowTheSwitchAndTheRawTexts)
     EXPECT_FALSE(m_ctl->rightBottom);
 }
 
-TEST_F(Engine, AMissingBackgroundPictureDrawsNone)
+TEST_F(Engine, TheBackgroundPictureIsDrawnOnlyWhenSwitchedOnAndThere)
 {
     m_engine.StampPicture(true);
     m_engine.StampPictureFile(u"/nonexistent/picture.png");
     EXPECT_NO_THROW(m_engine.CreateStampImageFile(u"/tmp/a.bmp"));
     EXPECT_EQ(m_ctl->Last("BackgroundPicture"), "none");
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "engine-background-test.png";
+    const std::span<const std::uint8_t> png = CertifyIconImage(101, 32);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    m_engine.StampPictureFile(zm::text::FromUtf8(file.string()));
+    m_engine.CreateStampImageFile(u"/tmp/a.bmp");
+    EXPECT_EQ(m_ctl->Last("BackgroundPicture"), "picture:1");
+    m_engine.StampPicture(false);
+    m_engine.CreateStampImageFile(u"/tmp/a.bmp");
+    EXPECT_EQ(m_ctl->Last("BackgroundPicture"), "none");
+    std::filesystem::remove(file);
 }
 
 TEST_F(Engine, FontSlotsBeyondTheThirdRaise)
