@@ -78,6 +78,20 @@ std::u16string HostSession::Execute(const ComPtr<ICommandBarControl>& control, c
         return u"The host has no control " + name + u"; is the add-in that makes it registered and loaded?";
     if (!control->Enabled())
         return u"The control " + name + u" is disabled.";
+    // "!<ProgId>" routes the control to a COM add-in; one that is registered but not
+    // connected is loaded first, so that it can take the click.
+    std::u16string action = control->OnAction();
+    if (action.size() > 3 && action.rfind(u"!<", 0) == 0 && action.back() == u'>') {
+        std::u16string progId = action.substr(2, action.size() - 3);
+        bool known = false, connected = false;
+        for (auto& e : m_addIns->Entries())
+            if (e->progId == progId) {
+                known = true;
+                connected = e->connected;
+            }
+        if (known && !connected && !m_addIns->Connect(progId, m_app))
+            return u"The add-in \"" + progId + u"\" that the control " + name + u" belongs to could not be loaded.";
+    }
     control->Execute();
     return {};
 }

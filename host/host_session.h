@@ -45,7 +45,8 @@ public:
     AddInManager& AddIns() { return *m_addIns; }
     SmartTagHost& SmartTags() { return m_smartTags; }
 
-    // The commands; each returns "" or what went wrong, for the user.
+    // The commands; each returns "" or what went wrong, for the user. A control whose
+    // OnAction names a registered add-in that is not connected loads it first.
     // A combo box takes `text` as the entry the user picked or typed.
     std::u16string ClickControl(const std::u16string& tag, const std::optional<std::u16string>& text = {});
     std::u16string ClickMenuItem(const std::vector<std::u16string>& path);

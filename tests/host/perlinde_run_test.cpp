@@ -1,6 +1,7 @@
 // perlinde run as a user starts it: a test add-in registered for Word is loaded, builds
 // its toolbar, receives the click, and finds its toolbar again on the next run.
 #include "platform/com/server_exports.h"
+#include "platform/registry/registry_key.h"
 #include "tests/host/test_addin_ids.h"
 #include "tests/platform/registry/registry_root.h"
 
@@ -144,5 +145,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerlindeUsage, ::testing::Values(
     UsageCase{"BadCell", {"run", "a.xlsx", "--in-memory", "--cell", "B0"}, 3, "no cell reference"},
     UsageCase{"MissingMenuItem", {"run", "a.docx", "--in-memory", "--menu", "Tools/Nothing"}, 1, "no control \"Tools/Nothing\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(PerlindeRun, AClickOnTheControlOfAnAddInThatIsNotLoadedLoadsIt)
+{
+    ASSERT_EQ(Perlinde({"run", "Report.docx", "--in-memory"}).exitCode, 0);
+    TakeLog();
+    // The add-in no longer loads at start, but its toolbar stays in the host.
+    RegistryKey key;
+    ASSERT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, std::u16string(u"Software\\Microsoft\\Office\\Word\\Addins\\") +
+                                  kTestAddInProgId, KEY_READ | KEY_WRITE, key));
+    ASSERT_TRUE(key.SetValue(u"LoadBehavior", RegValue::Dword(0)));
+    RunResult r = Perlinde({"run", "Report.docx", "--in-memory", "--click", "@TEST"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = TakeLog();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "connect 0 ZmTest.HostAddIn");
+    EXPECT_EQ(lines[1], "found toolbar, parameter 1");
+    EXPECT_EQ(lines[2], "click @TEST in Microsoft Word, clicks 1");
+}
 
 } // namespace
