@@ -14,6 +14,7 @@
 #include "platform/ui/console_message_box.h"
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -72,9 +73,8 @@ ImpreskData ChosenFormat(const RenderOptions& o)
     return it == Formats().end() ? imkDataPng : it->second;
 }
 
-int Render(const RenderOptions& o)
+int RenderStamp(const RenderOptions& o)
 {
-    ConsoleBoxes boxes;
     std::u16string error;
     if (!EnsureControlRegistered(error))
         return Fail(kExitCommandFailed, error);
@@ -148,9 +148,8 @@ int Render(const RenderOptions& o)
     return kExitOk;
 }
 
-int ListStamps()
+int ListBook()
 {
-    ConsoleBoxes boxes;
     // Listing reads the index only: the book draws nothing, so it needs no control.
     CZmStampBook book([] { return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>()); });
     book.LoadStampIndex();
@@ -169,6 +168,20 @@ int ListStamps()
     return kExitOk;
 }
 
+// Error boxes of the stamp model go to stderr; anything the model does not
+// trap ends the command with its text rather than an abort.
+int Guarded(const std::function<int()>& command)
+{
+    ConsoleBoxes boxes;
+    try {
+        return command();
+    } catch (const ComError& e) {
+        return Fail(kExitCommandFailed, e.Description());
+    } catch (const std::exception& e) {
+        return Fail(kExitCommandFailed, U16(e.what()));
+    }
+}
+
 } // namespace
 
 Subcommand AddRenderCommand(CLI::App& app)
@@ -185,14 +198,14 @@ Subcommand AddRenderCommand(CLI::App& app)
                     "else ~/.config/Zelmarc/Perlinde); a new book starts with the base stamp \"*\" and its "
                     "defaults. The seal control is registered on first use.\n"
                     "Exit status: 0 drawn; 1 the stamp could not be drawn; 2 wrong usage.");
-    return Subcommand{command, [options] { return Render(*options); }};
+    return Subcommand{command, [options] { return Guarded([&] { return RenderStamp(*options); }); }};
 }
 
 Subcommand AddStampsCommand(CLI::App& app)
 {
     CLI::App* command = app.add_subcommand("stamps", "List the stamps of your stamp book; \">\" marks the selected one.");
     command->footer("Exit status: 0 listed; 2 wrong usage.");
-    return Subcommand{command, [] { return ListStamps(); }};
+    return Subcommand{command, [] { return Guarded(ListBook); }};
 }
 
 } // namespace zm::host::commands
