@@ -32,6 +32,8 @@ struct RunOptions {
     bool noSave = false;
     bool inMemory = false;
     std::string selection;
+    std::optional<int> paragraph;
+    std::optional<std::string> bookmark;
     std::string sheet;
     std::string cell;
     int slide = 1;
@@ -112,6 +114,16 @@ int Run(const RunOptions& o)
     if (!o.selection.empty() && !ParseSelection(o.selection, options.request.place)) {
         Error(u"--selection takes START or START:END, offsets into the text, not \"" + U16(o.selection) + u"\".");
         return kExitUsage;
+    }
+    if (o.paragraph || o.bookmark) {
+        try {
+            std::int32_t at = ooxml::OoxmlDocumentOpener::WordPosition(o.file, o.paragraph, o.bookmark);
+            options.request.place.selectionStart = at;
+            options.request.place.selectionEnd = at;
+        } catch (const ComError& e) {
+            Error(e.Description());
+            return kExitDocument;
+        }
     }
     if (!o.sheet.empty()) options.request.place.sheet = U16(o.sheet);
     if (!o.cell.empty()) options.request.place.cell = U16(o.cell);
@@ -205,10 +217,20 @@ Subcommand AddRunCommand(CLI::App& app)
         "Hold an empty document of the file's kind in memory instead of reading and writing the file");
     run->add_option("--selection", o->selection,
         "Word: the selection as START[:END], UTF-16 offsets into the main text (default: a cursor at the end of the text)");
-    run->add_option("--sheet", o->sheet, "Excel: the active sheet (default: the first)");
-    run->add_option("--cell", o->cell, "Excel: the active cell, as B3 (default A1)");
+    auto* paragraph = run->add_option("--paragraph", o->paragraph,
+        "Word: a cursor at the end of this paragraph of the main text, from 1")->check(CLI::PositiveNumber);
+    auto* bookmark = run->add_option("--bookmark", o->bookmark, "Word: a cursor at the start of this bookmark");
+    paragraph->excludes(bookmark)->excludes("--selection");
+    bookmark->excludes("--selection");
+    run->add_option("--sheet", o->sheet,
+        "Excel: the active sheet (default: the one the file has active, else the first)");
+    run->add_option("--cell", o->cell,
+        "Excel: the active cell, as B3 (default: the one the file stores, else A1)");
     run->add_option("--slide", o->slide, "PowerPoint: the current slide, from 1 (default 1)")->check(CLI::PositiveNumber);
-    run->footer("Exit codes: 0 done; 1 the command failed; 2 wrong command line; 3 the document could not be opened or saved.");
+    run->footer("Word versions: a file keeps none, so a saved version is a copy beside the document, named "
+                "\"<name> (version YYYY-MM-DD HHMMSS <comment>).docx\", with the custom properties "
+                "\"Version comment\" and \"Version date\".\n"
+                "Exit codes: 0 done; 1 the command failed; 2 wrong command line; 3 the document could not be opened or saved.");
     return {run, [o] { return Run(*o); }};
 }
 

@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerlindeUsage, ::testing::Values(
     UsageCase{"BadAnswer", {"run", "a.docx", "--answer", "maybe"}, 2, "--answer takes"},
     UsageCase{"TwoCommands", {"run", "a.docx", "--click", "@A", "--verb", "Mark"}, 2, "excludes"},
     UsageCase{"BadCell", {"run", "a.xlsx", "--in-memory", "--cell", "B0"}, 3, "no cell reference"},
+    UsageCase{"ParagraphAndSelection", {"run", "a.docx", "--paragraph", "2", "--selection", "3"}, 2, "excludes"},
+    UsageCase{"NoSuchParagraph", {"run", ZMTEST_DATA_DIR "/office/report.docx", "--paragraph", "999", "--no-save"}, 3,
+              "has no paragraph 999"},
+    UsageCase{"NoSuchBookmark", {"run", ZMTEST_DATA_DIR "/office/report.docx", "--bookmark", "nope", "--no-save"}, 3,
+              "has no bookmark \"nope\""},
     UsageCase{"MissingMenuItem", {"run", "a.docx", "--in-memory", "--menu", "Tools/Nothing"}, 1, "no control \"Tools/Nothing\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
