@@ -31,3 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+// The font engine opens its process-wide caches on first use; do that once before the fuzzer
+// counts allocations, so they are not taken for leaks of an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    auto ctl = ComPtr<ImpreskCtl>::Attach(new ImpreskCtl());
+    ctl->put_StampDate(u"26/12/18");
+    ComPtr<IStream> stream = CreateMemoryStream();
+    ctl->Save(stream.Get(), false);
+    ByteArray bytes;
+    GetStreamBytes(stream.Get(), bytes);
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    std::int16_t count = 0;
+    ctl->PrepareFonts(&count);
+    return 0;
+}

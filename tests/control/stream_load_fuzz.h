@@ -8,3 +8,4 @@
 // load must leave the control as it was, a successful one must save again; anything else stops
 // the process.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
