@@ -18,7 +18,7 @@ HostSession::HostSession(HostSessionOptions options)
 {
     if (m_options.commandBarFile.empty())
         m_options.commandBarFile = CommandBarFile(m_options.request.kind);
-    m_bars = CommandBarSet::Create(m_options.request.kind, m_options.clipboard);
+    m_bars = CommandBarSet::Create(m_options.request.kind);
     m_bars->SetErrorReporter(m_options.report);
     m_addIns = AddInManager::Create(m_options.request.kind, m_options.report);
 }

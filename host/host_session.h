@@ -5,7 +5,6 @@
 #pragma once
 
 #include "host/addins/add_in_manager.h"
-#include "host/clipboard/clipboard_port.h"
 #include "host/commandbars/command_bar_set.h"
 #include "host/object_model/document_opener.h"
 #include "host/object_model/host_document.h"
@@ -22,7 +21,6 @@ namespace zm::host {
 
 struct HostSessionOptions {
     OpenRequest request;
-    IClipboardPort* clipboard = nullptr;
     // Where the command bars are kept; empty: CommandBarFile(kind).
     std::filesystem::path commandBarFile;
     // Warnings of the host: add-ins that fail, a damaged command bar file.

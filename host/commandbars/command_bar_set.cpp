@@ -10,6 +10,7 @@
 #include "platform/com/com_error.h"
 #include "platform/system/environment.h"
 #include "platform/text/utf.h"
+#include "platform/ui/clipboard_port.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -211,9 +212,8 @@ public:
     {
         m_set->Enter("CommandBarButton.PasteFace");
         ControlData& c = Live();
-        IClipboardPort* clipboard = m_set->Clipboard();
         HRESULT hr = S_OK;
-        std::optional<ByteArray> bitmap = clipboard ? clipboard->GetData(CF_BITMAP, &hr) : std::nullopt;
+        std::optional<ByteArray> bitmap = zm::ui::ClipboardPort::Current()->GetData(zm::ui::CF_BITMAP, &hr);
         if (!bitmap || bitmap->empty())
             Raise(kErrObjectDefined, FAILED(hr) ? u"The clipboard is in use by another program; try again."
                                                 : u"The clipboard holds no bitmap to paste as the button face.");
@@ -587,11 +587,11 @@ ControlPtr FindAnywhere(const std::vector<ControlPtr>& controls, const std::u16s
 
 } // namespace
 
-CommandBarSet::CommandBarSet(HostKind kind, IClipboardPort* clipboard) : m_kind(kind), m_clipboard(clipboard) {}
+CommandBarSet::CommandBarSet(HostKind kind) : m_kind(kind) {}
 
-std::shared_ptr<CommandBarSet> CommandBarSet::Create(HostKind kind, IClipboardPort* clipboard)
+std::shared_ptr<CommandBarSet> CommandBarSet::Create(HostKind kind)
 {
-    std::shared_ptr<CommandBarSet> set(new CommandBarSet(kind, clipboard));
+    std::shared_ptr<CommandBarSet> set(new CommandBarSet(kind));
     set->MakeBuiltins();
     return set;
 }

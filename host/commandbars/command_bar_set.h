@@ -5,7 +5,6 @@
 // applications (OpenRequest::commandBars).
 #pragma once
 
-#include "host/clipboard/clipboard_port.h"
 #include "host/commandbars/command_bar_model.h"
 #include "host/commandbars/command_bars.h"
 #include "host/memory/call_log.h"
@@ -21,9 +20,9 @@ namespace zm::host {
 class CommandBarSet : public std::enable_shared_from_this<CommandBarSet> {
 public:
     // The host's built-in bars ("Menu Bar" or "Worksheet Menu Bar", "Standard",
-    // "Formatting", "Tools"), empty of add-in controls. PasteFace reads `clipboard`
-    // (none: PasteFace always fails).
-    static std::shared_ptr<CommandBarSet> Create(HostKind kind, IClipboardPort* clipboard);
+    // "Formatting", "Tools"), empty of add-in controls. PasteFace reads the current
+    // clipboard port, where the add-in put the face.
+    static std::shared_ptr<CommandBarSet> Create(HostKind kind);
 
     HostKind Kind() const { return m_kind; }
     ComPtr<ICommandBars> CommandBars();
@@ -58,14 +57,12 @@ public:
     void Enter(std::string_view member) const { if (m_log) m_log->Enter(member); }
 
     CommandBarsData& Data() { return m_data; }
-    IClipboardPort* Clipboard() const { return m_clipboard; }
 
 private:
-    CommandBarSet(HostKind kind, IClipboardPort* clipboard);
+    explicit CommandBarSet(HostKind kind);
     void MakeBuiltins();
 
     HostKind m_kind;
-    IClipboardPort* m_clipboard;
     CommandBarsData m_data;
     std::function<void(const std::u16string&)> m_report;
     memory::CallLogPtr m_log;

@@ -1,6 +1,5 @@
 #include "host/commands/run_command.h"
 
-#include "host/clipboard/memory_clipboard.h"
 #include "host/host_session.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
@@ -128,8 +127,6 @@ int Run(const RunOptions& o)
     if (!o.sheet.empty()) options.request.place.sheet = U16(o.sheet);
     if (!o.cell.empty()) options.request.place.cell = U16(o.cell);
     options.request.place.slide = o.slide;
-    MemoryClipboard clipboard;
-    options.clipboard = &clipboard;
     options.report = [](const std::u16string& text) { Error(text); };
 
     // Message boxes of a run without windows go to stderr with their answer.

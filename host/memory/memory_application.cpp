@@ -18,7 +18,7 @@ ComPtr<IHostApplication> MakeMemoryApplication(HostStatePtr state)
 ComPtr<ICommandBars> FallbackCommandBars(HostState& state)
 {
     if (!state.commandBars)
-        state.commandBars = CommandBarSet::Create(state.kind, nullptr)->CommandBars();
+        state.commandBars = CommandBarSet::Create(state.kind)->CommandBars();
     return state.commandBars;
 }
 

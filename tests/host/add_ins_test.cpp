@@ -3,7 +3,6 @@
 // their toolbar again at the next start; smart-tag recognizers registered for the
 // user are passed the document's text and their verbs run.
 #include "host/addins/add_in_manager.h"
-#include "host/clipboard/memory_clipboard.h"
 #include "host/commandbars/command_bar_combo_box.h"
 #include "host/commandbars/command_bar_set.h"
 #include "host/host_session.h"
@@ -14,6 +13,8 @@
 #include "platform/com/class_activation.h"
 #include "platform/com/server_exports.h"
 #include "platform/registry/registry_key.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/memory_clipboard.h"
 #include "tests/host/test_addin_ids.h"
 #include "tests/platform/registry/registry_root.h"
 
@@ -69,7 +70,7 @@ protected:
     // `work`, shuts down and keeps the bars.
     void Run(const std::function<void(CommandBarSet&, AddInManager&, HostState&)>& work)
     {
-        auto bars = CommandBarSet::Create(HostKind::Word, &m_clipboard);
+        auto bars = CommandBarSet::Create(HostKind::Word);
         ASSERT_EQ(bars->Load(m_dir / "Word.commandbars"), u"");
         auto addIns = AddInManager::Create(HostKind::Word, [&](const std::u16string& r) { m_reports.push_back(r); });
         ASSERT_EQ(addIns->ReadRegistry(), u"");
@@ -87,7 +88,8 @@ protected:
 
     TemporaryRegistryRoot m_root;
     std::filesystem::path m_dir, m_log;
-    MemoryClipboard m_clipboard;
+    // Each test starts with an empty clipboard of its own.
+    zm::system::ScopedPort<zm::ui::ClipboardPort> m_clipboard{std::make_shared<zm::ui::MemoryClipboard>()};
     std::vector<std::u16string> m_reports;
 };
 

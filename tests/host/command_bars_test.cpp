@@ -1,7 +1,6 @@
 // The host's command bars: what an add-in builds is found again by tag in the next
 // run with its parameter and face; events reach the sinks; faces come from the
 // clipboard; a damaged file loses nothing.
-#include "host/clipboard/memory_clipboard.h"
 #include "host/commandbars/command_bar_button.h"
 #include "host/commandbars/command_bar_combo_box.h"
 #include "host/commandbars/command_bar_popup.h"
@@ -10,6 +9,8 @@
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/office_constants.h"
 #include "platform/com/com_error.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/memory_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     // One start of the host: loads the bars, lets `work` use them, saves at the end.
     void Run(const std::function<void(ICommandBars&, CommandBarSet&)>& work)
     {
-        auto set = CommandBarSet::Create(HostKind::Word, &m_clipboard);
+        auto set = CommandBarSet::Create(HostKind::Word);
         ASSERT_EQ(set->Load(m_file), u"");
         auto bars = set->CommandBars();
         work(*bars, *set);
@@ -45,7 +46,9 @@ protected:
     }
 
     std::filesystem::path m_dir, m_file;
-    MemoryClipboard m_clipboard;
+    // Each test starts with an empty clipboard of its own.
+    std::shared_ptr<zm::ui::MemoryClipboard> m_clipboard = std::make_shared<zm::ui::MemoryClipboard>();
+    zm::system::ScopedPort<zm::ui::ClipboardPort> m_useClipboard{m_clipboard};
 };
 
 const ByteArray kFace{'B', 'M', 1, 2, 3, 4};
@@ -63,7 +66,7 @@ TEST_F(CommandBarRuns, ControlsAreFoundAgainByTagWithParameterAndFace)
         button->SetStyle(msoButtonIcon);
         button->SetOnAction(u"!<Ardelix.dsrWord>");
         button->SetParameter(u"100");
-        ASSERT_EQ(m_clipboard.SetData(CF_BITMAP, kFace), S_OK);
+        ASSERT_EQ(m_clipboard->SetData(zm::ui::CF_BITMAP, kFace), S_OK);
         button->PasteFace();
         auto combo = QueryAs<ICommandBarComboBox>(bar->Controls()->Add(msoControlComboBox));
         combo->SetTag(u"@STAMPS");
@@ -156,8 +159,8 @@ TEST_F(CommandBarRuns, PasteFaceFailsWithoutABitmapAndWhileTheClipboardIsBusy)
             return S_OK;
         };
         EXPECT_EQ(error(), kErrObjectDefined);
-        ASSERT_EQ(m_clipboard.SetData(CF_BITMAP, kFace), S_OK);
-        m_clipboard.RefuseNext(1);
+        ASSERT_EQ(m_clipboard->SetData(zm::ui::CF_BITMAP, kFace), S_OK);
+        m_clipboard->RefuseNext(1);
         EXPECT_EQ(error(), kErrObjectDefined);
         EXPECT_EQ(button->FaceId(), 59);
         EXPECT_EQ(error(), S_OK);
@@ -181,7 +184,7 @@ TEST_F(CommandBarRuns, DeletedControlsAndBarsRaiseAndBuiltinBarsStay)
 TEST_F(CommandBarRuns, ADamagedFileIsSetAsideAndTheHostStartsWithItsOwnBars)
 {
     std::ofstream(m_file) << "<commandBars version='1' host='Word'><bar name='X'><control type='3'/></bar></commandBars>";
-    auto set = CommandBarSet::Create(HostKind::Word, nullptr);
+    auto set = CommandBarSet::Create(HostKind::Word);
     EXPECT_NE(set->Load(m_file), u"");
     EXPECT_TRUE(std::filesystem::exists(m_file.string() + ".damaged"));
     EXPECT_EQ(set->CommandBars()->Item(u"Tools")->Name(), u"Tools");
@@ -193,7 +196,7 @@ namespace {
 
 TEST(CommandBarFaults, InjectedFailuresReachTheCallerAndChangeNothing)
 {
-    auto set = CommandBarSet::Create(HostKind::Excel, nullptr);
+    auto set = CommandBarSet::Create(HostKind::Excel);
     auto log = std::make_shared<zm::host::memory::CallLog>();
     set->SetCallLog(log);
     auto tools = set->CommandBars()->Item(u"Tools");
