@@ -65,4 +65,34 @@ void BM_AutoScaleLongCaption(benchmark::State& state)
 }
 BENCHMARK(BM_AutoScaleLongCaption)->Unit(benchmark::kMicrosecond);
 
+// A container saving and loading the seal's state: the stream save, and a load with all its
+// checks and the puts it runs (the hidden shared form loads one at every connection).
+void BM_StreamSave(benchmark::State& state)
+{
+    auto ctl = NewControl();
+    for (auto _ : state) {
+        ComPtr<IStream> stream = CreateMemoryStream();
+        ctl->Save(stream.Get(), false);
+        benchmark::DoNotOptimize(stream);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StreamSave);
+
+void BM_StreamLoad(benchmark::State& state)
+{
+    auto source = NewControl();
+    ComPtr<IStream> saved = CreateMemoryStream();
+    source->Save(saved.Get(), false);
+    ByteArray bytes;
+    GetStreamBytes(saved.Get(), bytes);
+    auto ctl = NewControl();
+    for (auto _ : state) {
+        ComPtr<IStream> stream = CreateMemoryStream(bytes);
+        benchmark::DoNotOptimize(ctl->Load(stream.Get()));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_StreamLoad);
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "container_site.h"
 #include "control_fixture.h"
 
+#include "platform/gdi/raster_surface.h"
 #include "platform/system/key_state.h"
 #include "platform/system/scoped_port.h"
 
@@ -61,6 +62,42 @@ TEST_F(ContainerTest, EveryContractInterfaceIsOffered)
     GUID events;
     ASSERT_EQ(ctl->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events), S_OK);
     EXPECT_EQ(events, DIID__IImpreskCtlEvents);
+}
+
+TEST_F(ContainerTest, ViewDrawsTheContentAspectOnly)
+{
+    auto surface = zm::gdi::CreateDisplaySurface();
+    const zm::gdi::Rect bounds{0, 0, 57, 57};
+    EXPECT_EQ(ctl->Draw(DVASPECT_CONTENT, -1, surface.get(), &bounds), S_OK);
+    EXPECT_EQ(ctl->Draw(4, -1, surface.get(), &bounds), DV_E_DVASPECT);
+    EXPECT_EQ(ctl->Draw(DVASPECT_CONTENT, -1, nullptr, &bounds), E_INVALIDARG);
+}
+
+// An outer object that aggregates the control: the control's interfaces count on the outer one.
+class Outer : public ComObject<IUnknown> {
+public:
+    IUnknown* inner = nullptr;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown) return ComObject::QueryInterface(riid, ppv);
+        return inner->QueryInterface(riid, ppv);
+    }
+};
+
+TEST_F(ContainerTest, AggregatedControlDelegatesItsIdentity)
+{
+    auto outer = ComPtr<Outer>::Attach(new Outer());
+    auto* aggregated = new ImpreskCtl(nullptr, outer.Get());
+    outer->inner = aggregated->InnerUnknown();
+    ComPtr<IPersistStreamInit> persist;
+    ASSERT_EQ(outer->QueryInterface(IID_IPersistStreamInit, persist.PutVoid()), S_OK);
+    ComPtr<IUnknown> identity;
+    ASSERT_EQ(persist->QueryInterface(IID_IUnknown, identity.PutVoid()), S_OK);
+    EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(outer.Get()));
+    persist = nullptr;
+    identity = nullptr;
+    outer->inner = nullptr;
+    aggregated->InnerUnknown()->Release();
 }
 
 TEST_F(ContainerTest, SizesTravelInTheContainersUnits)
