@@ -22,6 +22,10 @@ constexpr char16_t kContentsStream[] = u"Contents";
 // Longest string a stream may hold, in code units; a save never writes what a load refuses.
 constexpr std::uint64_t kMaxStreamStringChars = std::uint64_t(1) << 20;
 
+// The automation date range: 1 January 100 to the end of 31 December 9999.
+constexpr double kMinDate = -657434.0;
+constexpr double kMaxDate = 2958466.0;
+
 // Variant types of the stream.
 namespace StreamVt {
 constexpr std::uint16_t I2 = 2, I4 = 3, R4 = 4, R8 = 5, CY = 6, DATE = 7, BSTR = 8, DISPATCH = 9, ERROR = 10,
@@ -122,7 +126,14 @@ HRESULT ReadStreamValue(IStream* stream, const PropertyMapEntry& e, Variant& out
     case StreamVt::R4: { float v; hr = r.ReadF32(v); value = Variant(v); break; }
     case StreamVt::R8: { double v; hr = r.ReadF64(v); value = Variant(v); break; }
     case StreamVt::CY: { std::int64_t v; hr = r.ReadI64(v); value = Variant(CY{v}); break; }
-    case StreamVt::DATE: { double v; hr = r.ReadF64(v); value = Variant::Date(v); break; }
+    case StreamVt::DATE: {
+        double v = 0;
+        hr = r.ReadF64(v);
+        // Only dates of the years 100 to 9999 exist; others would not convert to a text.
+        if (SUCCEEDED(hr) && !(v >= kMinDate && v < kMaxDate)) return DISP_E_OVERFLOW;
+        value = Variant::Date(v);
+        break;
+    }
     case StreamVt::I1: { std::uint8_t v; hr = r.ReadU8(v); value = Variant(std::int16_t(std::int8_t(v))); break; }
     case StreamVt::UI1: { std::uint8_t v; hr = r.ReadU8(v); value = Variant(v); break; }
     case StreamVt::BSTR: {

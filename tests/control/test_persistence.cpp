@@ -253,6 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     REGDB_E_CLASSNOTREG},
         HostileCase{"StringWhereAnObjectBelongs", [](ByteArray& b) { b[12 + 2 + 4 + 24] = 8; }, DISP_E_TYPEMISMATCH},
+        HostileCase{"DateBeyondTheYear9999",
+                    [](ByteArray& b) {
+                        b[12] = 7;
+                        const double huge = 2.6e146;
+                        std::memcpy(&b[14], &huge, 8);
+                    },
+                    DISP_E_OVERFLOW},
         HostileCase{"CutInTheLastPicture", [](ByteArray& b) { b.resize(b.size() - 5); }, S_OK},
         HostileCase{"CutAfterTheExtent", [](ByteArray& b) { b.resize(12); }, S_OK},
         HostileCase{"Empty", [](ByteArray& b) { b.clear(); }, S_OK}),
