@@ -4,47 +4,23 @@
 #include "platform/registry/registry_key.h"
 #include "tests/host/test_addin_ids.h"
 #include "tests/platform/registry/registry_root.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;   // stdout and stderr together
-};
+using RunResult = zmtest::ProgramResult;
 
 RunResult Perlinde(std::vector<std::string> args)
 {
     args.insert(args.begin(), ZMTEST_PERLINDE_PATH);
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    RunResult r;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return zmtest::RunProgram(std::move(args));
 }
 
 class PerlindeRun : public ::testing::Test {

@@ -11,49 +11,23 @@
 #include "host/ooxml/powerpoint_presentation.h"
 #include "host/ooxml/word_document.h"
 #include "tests/host/ooxml/temp_folder.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zm::ooxml;
 using zm::ooxml::test::TempFolder;
 
 namespace {
 
-const char* Office()
+// Converts with the office suite; answers its exit status (-1 when it did not finish).
+int Convert(const std::string& office, const std::filesystem::path& file, const std::string& to,
+            const std::filesystem::path& outDir, const std::filesystem::path& profile)
 {
-    for (const char* p : {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"})
-        if (::access(p, X_OK) == 0)
-            return p;
-    return nullptr;
-}
-
-// Runs the office suite on an argument vector (never a shell); answers its exit status.
-int Convert(const std::filesystem::path& file, const std::string& to, const std::filesystem::path& outDir,
-            const std::filesystem::path& profile)
-{
-    std::string env = "-env:UserInstallation=file://" + profile.string();
-    std::vector<std::string> args{Office(), env, "--headless", "--norestore", "--convert-to", to,
-                                  "--outdir", outDir.string(), file.string()};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return zmtest::RunProgram(zmtest::OfficeConvertArgs(office, profile, to, outDir, file), std::chrono::minutes(3))
+        .exitCode;
 }
 
 std::filesystem::path Data(const char* name)
@@ -98,7 +72,8 @@ class Interop : public ::testing::TestWithParam<Stamped> {};
 
 TEST_P(Interop, TheOfficeSuiteSeesPictureDescriptionPropertiesAndProtection)
 {
-    if (!Office())
+    auto office = zmtest::FindOffice();
+    if (!office)
         GTEST_SKIP() << "no office suite installed";
     TempFolder tmp;
     if (std::getenv("ZM_KEEP")) tmp.Keep();
@@ -114,8 +89,8 @@ TEST_P(Interop, TheOfficeSuiteSeesPictureDescriptionPropertiesAndProtection)
     }
     auto out = tmp.Path() / "out";
     std::filesystem::create_directories(out);
-    ASSERT_EQ(Convert(path, GetParam().flat, out, tmp.Path() / "profile"), 0);
-    ASSERT_EQ(Convert(path, "pdf", out, tmp.Path() / "profile"), 0);
+    ASSERT_EQ(Convert(*office, path, GetParam().flat, out, tmp.Path() / "profile"), 0);
+    ASSERT_EQ(Convert(*office, path, "pdf", out, tmp.Path() / "profile"), 0);
 
     std::string flat = TempFolder::Bytes(out / (std::string("stamped.") + GetParam().flat));
     ASSERT_FALSE(flat.empty());
@@ -131,7 +106,7 @@ TEST_P(Interop, TheOfficeSuiteSeesPictureDescriptionPropertiesAndProtection)
         // The suite shows no comments-only protection, but keeps it, password hash included.
         auto again = tmp.Path() / "again";
         std::filesystem::create_directories(again);
-        ASSERT_EQ(Convert(path, "docx:MS Word 2007 XML", again, tmp.Path() / "profile"), 0);
+        ASSERT_EQ(Convert(*office, path, "docx:MS Word 2007 XML", again, tmp.Path() / "profile"), 0);
         OpcPackage mine(path), theirs(again / "stamped.docx");
         auto p = mine.Xml("word/settings.xml").select_node("//w:documentProtection").node();
         auto q = theirs.Xml("word/settings.xml").select_node("//w:documentProtection").node();
@@ -160,7 +135,8 @@ class InteropThroughTheObjectModel : public ::testing::TestWithParam<zm::host::H
 TEST_P(InteropThroughTheObjectModel, StampedFilesOpenWithTheStampAndItsProperties)
 {
     using namespace zm::host;
-    if (!Office())
+    auto office = zmtest::FindOffice();
+    if (!office)
         GTEST_SKIP() << "no office suite installed";
     TempFolder tmp;
     const char* fixture = GetParam() == HostKind::Word ? "report.docx" : GetParam() == HostKind::Excel ? "expense-lo.xlsx" : "slides.pptx";
@@ -205,7 +181,7 @@ TEST_P(InteropThroughTheObjectModel, StampedFilesOpenWithTheStampAndItsPropertie
     }
     auto out = tmp.Path() / "out";
     std::filesystem::create_directories(out);
-    ASSERT_EQ(Convert(path, flatExt, out, tmp.Path() / "profile"), 0);
+    ASSERT_EQ(Convert(*office, path, flatExt, out, tmp.Path() / "profile"), 0);
     std::string flat = TempFolder::Bytes(out / (std::string("om.") + flatExt));
     EXPECT_NE(flat.find("<svg:desc>Perlinde.dom.yamada.承認</svg:desc>"), std::string::npos);
     EXPECT_NE(flat.find("meta:name=\"@#SCX\">1<"), std::string::npos);

@@ -5,45 +5,19 @@
 #include "platform/text/utf.h"
 #include "tests/platform/com/test_server_interface.h"
 #include "tests/platform/registry/registry_root.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;   // stdout and stderr together
-};
-
-RunResult RunRegsvr(std::vector<std::string> args)
+zmtest::ProgramResult RunRegsvr(std::vector<std::string> args)
 {
     args.insert(args.begin(), ZMTEST_REGSVR_PATH);
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    RunResult r;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return zmtest::RunProgram(std::move(args));
 }
 
 bool ModuleLoaded()
@@ -60,7 +34,7 @@ struct Activation : ::testing::Test {
 
     void SetUp() override
     {
-        RunResult r = RunRegsvr({"-s", ZMTEST_SERVER_PATH});
+        zmtest::ProgramResult r = RunRegsvr({"-s", ZMTEST_SERVER_PATH});
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     void TearDown() override { ClassActivation::FreeUnusedLibraries(); }
@@ -210,7 +184,7 @@ TEST(Registration, FailingRegistrationWritesNothingAndSaysWhy)
 {
     TemporaryRegistryRoot root;
     setenv(kFailRegistrationVariable, "1", 1);
-    RunResult r = RunRegsvr({ZMTEST_SERVER_PATH});
+    zmtest::ProgramResult r = RunRegsvr({ZMTEST_SERVER_PATH});
     unsetenv(kFailRegistrationVariable);
     EXPECT_EQ(r.exitCode, 5) << r.output;
     EXPECT_NE(r.output.find("DllRegisterServer"), std::string::npos) << r.output;
@@ -232,7 +206,7 @@ TEST(Registration, UnregisterRemovesClassAndProgIds)
     EXPECT_EQ(path.front(), u'/');
     EXPECT_NE(path.find(u"zmtestserver"), std::u16string::npos);
 
-    RunResult r = RunRegsvr({"-u", ZMTEST_SERVER_PATH});
+    zmtest::ProgramResult r = RunRegsvr({"-u", ZMTEST_SERVER_PATH});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Unregistered"), std::string::npos);
     for (std::u16string gone : {std::u16string(kTestProgId), std::u16string(kTestProgIdVersion),
@@ -244,10 +218,10 @@ TEST(Registration, ProgramReportsBadUse)
 {
     TemporaryRegistryRoot root;
     EXPECT_EQ(RunRegsvr({}).exitCode, 2);
-    RunResult help = RunRegsvr({"--help"});
+    zmtest::ProgramResult help = RunRegsvr({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--unregister"), std::string::npos);
-    RunResult missing = RunRegsvr({"/nowhere/lib.so"});
+    zmtest::ProgramResult missing = RunRegsvr({"/nowhere/lib.so"});
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.output.find("/nowhere/lib.so"), std::string::npos);
     std::string junk = root.Path() + "/junk.so";

@@ -1,13 +1,9 @@
 // Opens a metafile this layer writes in LibreOffice (headless conversion to PNG) and compares
 // its ink with the raster back end's picture of the same drawing.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -16,58 +12,12 @@
 #include "platform/gdi/metafile_surface.h"
 #include "platform/gdi/raster_surface.h"
 #include "platform/text/utf.h"
-
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace zm::gdi {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> FindOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    if (!path)
-        return std::nullopt;
-    std::string p(path);
-    size_t start = 0;
-    while (start <= p.size()) {
-        size_t end = p.find(':', start);
-        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// Runs a program from an argument vector (no shell); false on failure or after the timeout.
-bool RunProgram(const std::vector<std::string>& args, std::chrono::seconds timeout)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (true) {
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (r < 0 || std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
 
 struct Picture {
     int width = 0;
@@ -132,7 +82,7 @@ void Draw(Surface& s)
 
 TEST(MetafileInterop, LibreOfficeDrawsTheSameInkAsTheRaster)
 {
-    auto soffice = FindOnPath("soffice");
+    auto soffice = zmtest::FindOffice();
     if (!soffice)
         GTEST_SKIP() << "soffice is not installed";
     const fs::path dir = fs::temp_directory_path() / ("zm_gdi_interop_" + std::to_string(::getpid()));
@@ -158,9 +108,9 @@ TEST(MetafileInterop, LibreOfficeDrawsTheSameInkAsTheRaster)
     const double rasterInk =
         testing::CountInk(*raster, rasterBox) / double(rasterBox.Width()) / double(rasterBox.Height());
 
-    const bool converted = RunProgram({*soffice, "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
-                                "--convert-to", "png", "--outdir", dir.string(), emf.string()},
-                               std::chrono::seconds(180));
+    const bool converted =
+        zmtest::RunProgram(zmtest::OfficeConvertArgs(*soffice, dir / "profile", "png", dir, emf), std::chrono::minutes(3))
+            .exitCode == 0;
     ASSERT_TRUE(converted) << "LibreOffice failed to convert the metafile";
     auto png = ReadPng(dir / "seal.png");
     ASSERT_TRUE(png) << "LibreOffice wrote no readable PNG";
