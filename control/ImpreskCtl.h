@@ -3,6 +3,7 @@
 // seal on any surface and writes it as a BMP, PNG or enhanced metafile.
 #pragma once
 
+#include "control/FontFaceList.h"
 #include "control/IImpreskCtl.h"
 
 #include "platform/activex/class_info.h"
@@ -309,6 +310,12 @@ private:
     HRESULT InvokePut(DISPID dispid, Variant value, bool byRef);
     HRESULT SaveFlattenedFonts(IPropertyBag* bag);
 
+    // The account the process runs under, through the account port: its user name and domain,
+    // and the full name its domain knows it by. False when a lookup fails.
+    bool LookupProcessAccount(std::u16string& userName, std::u16string& domainName) const;
+    bool LookupUserFullName(const std::u16string& userName, const std::u16string& domainName,
+                            std::u16string& fullName) const;
+
     // In-place activation and the mouse.
     HRESULT InPlaceActivate(std::int32_t verb, const Rect* posRect);
     bool AmbientUserMode(bool& userMode);
@@ -389,5 +396,5 @@ private:
     ComPtr<IPictureDisp> m_pRightTopCornerPicture;
     ComPtr<IPictureDisp> m_pRightBottomCornerPicture;
     std::vector<std::uint8_t> m_pPictureFileImage;
-    std::vector<zm::gdi::LogFont> m_FontFaceList;
+    FontFaceList m_FontFaceList;
 };

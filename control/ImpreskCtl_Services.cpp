@@ -2,11 +2,8 @@
 // full name) and the About box.
 #include "control/ImpreskCtl.h"
 
-#include "platform/gdi/font_engine.h"
 #include "platform/system/account.h"
 #include "platform/ui/message_box.h"
-
-#include <limits>
 
 namespace {
 
@@ -15,31 +12,11 @@ constexpr char16_t kAboutTitle[] = u"Impresk";
 
 } // namespace
 
-// Every family the font engine reports for all character sets, one record a face: a face
-// reported again at once (in another character set) keeps its first record; vertical-writing
-// faces are left out.
 HRESULT ImpreskCtl::PrepareFonts(std::int16_t* pnFontsCount)
 {
-    if (pnFontsCount) *pnFontsCount = 0;
-    std::vector<zm::gdi::LogFont> collected;
-    std::u16string lastFace;
-    for (const zm::gdi::FontFamilyEntry& entry :
-         zm::gdi::FontEngine::Instance().EnumerateFamilies(zm::gdi::kDefaultCharset)) {
-        if (!entry.faceName.empty() && entry.faceName[0] == u'@') continue;
-        if (!collected.empty() && entry.faceName == lastFace) continue;
-        // The count travels as a 16-bit Integer.
-        if (collected.size() >= std::size_t(std::numeric_limits<std::int16_t>::max())) break;
-        zm::gdi::LogFont lf;
-        lf.charSet = entry.charSet;
-        lf.weight = entry.weight;
-        lf.italic = entry.italic;
-        lf.faceName = entry.faceName;
-        collected.push_back(std::move(lf));
-        lastFace = entry.faceName;
-    }
-    m_FontFaceList = std::move(collected);
-    if (pnFontsCount) *pnFontsCount = std::int16_t(m_FontFaceList.size());
-    return pnFontsCount ? S_OK : E_POINTER;
+    if (!pnFontsCount) return E_POINTER;
+    *pnFontsCount = std::int16_t(m_FontFaceList.Enumerate(zm::gdi::kDefaultCharset));
+    return S_OK;
 }
 
 // An index outside the list of the last PrepareFonts is refused instead of read past it.
@@ -48,34 +25,55 @@ HRESULT ImpreskCtl::FetchFonts(std::int16_t nIndex, std::int16_t* pnCharSet, BST
     if (pnCharSet) *pnCharSet = 0;
     if (pbstrFaceName) pbstrFaceName->clear();
     if (!pnCharSet || !pbstrFaceName) return E_POINTER;
-    if (nIndex < 0 || std::size_t(nIndex) >= m_FontFaceList.size()) return E_INVALIDARG;
-    const zm::gdi::LogFont& lf = m_FontFaceList[std::size_t(nIndex)];
-    *pnCharSet = lf.charSet;
-    *pbstrFaceName = lf.faceName;
+    const zm::gdi::LogFont* lf = nIndex < 0 ? nullptr : m_FontFaceList.GetItem(std::size_t(nIndex));
+    if (!lf) return E_INVALIDARG;
+    *pnCharSet = lf->charSet;
+    *pbstrFaceName = lf->faceName;
     return S_OK;
 }
 
-// The account services are reached through the account port, which binds to the system's
-// lookups on first use; a failing lookup gives an empty result.
+// The account port binds to the system's lookups on first use, so the control loads where
+// they are missing.
+bool ImpreskCtl::LookupProcessAccount(std::u16string& userName, std::u16string& domainName) const
+{
+    userName.clear();
+    domainName.clear();
+    if (m_bLegacyPlatform) return false;
+    std::shared_ptr<zm::system::Account> account = zm::system::Account::Current();
+    std::optional<std::u16string> user = account->UserName();
+    if (!user) return false;
+    userName = *user;
+    domainName = account->DomainName();
+    return true;
+}
+
+// Only a domain knows a full name: a local account (its domain is its computer) has none.
+bool ImpreskCtl::LookupUserFullName(const std::u16string& userName, const std::u16string& domainName,
+                                    std::u16string& fullName) const
+{
+    fullName.clear();
+    if (m_bLegacyPlatform || userName.empty() || domainName.empty()) return false;
+    std::shared_ptr<zm::system::Account> account = zm::system::Account::Current();
+    if (account->ComputerName() == domainName) return false;
+    fullName = account->FullName();
+    return true;
+}
+
 HRESULT ImpreskCtl::GetUserDomainName(BSTR* pbstrUserDomainName)
 {
     if (!pbstrUserDomainName) return E_POINTER;
-    pbstrUserDomainName->clear();
-    if (!m_bLegacyPlatform) *pbstrUserDomainName = zm::system::Account::Current()->DomainName();
+    std::u16string user, domain;
+    *pbstrUserDomainName = LookupProcessAccount(user, domain) ? domain : std::u16string();
     return S_OK;
 }
 
-// A local account on a computer in no domain has no full name to ask a domain controller for.
 HRESULT ImpreskCtl::GetUserFullName(BSTR* pbstrUserFullName)
 {
     if (!pbstrUserFullName) return E_POINTER;
     pbstrUserFullName->clear();
-    if (m_bLegacyPlatform) return S_OK;
-    std::shared_ptr<zm::system::Account> account = zm::system::Account::Current();
-    const std::optional<std::u16string> computer = account->ComputerName();
-    const std::u16string domain = account->DomainName();
-    if (domain.empty() || (computer && domain == *computer)) return S_OK;
-    *pbstrUserFullName = account->FullName();
+    std::u16string user, domain, fullName;
+    if (LookupProcessAccount(user, domain) && LookupUserFullName(user, domain, fullName))
+        *pbstrUserFullName = fullName;
     return S_OK;
 }
 

@@ -78,6 +78,7 @@ TEST_F(ControlTest, FetchFontsOutsideTheListIsRefused)
 
 struct AccountCase {
     const char* name;
+    std::optional<std::u16string> user;
     std::u16string domain;
     std::u16string fullName;
     std::u16string expectedDomain;
@@ -89,6 +90,7 @@ class UserLookup : public ControlTest, public ::testing::WithParamInterface<Acco
 TEST_P(UserLookup, DomainAndFullNameOfTheAccount)
 {
     auto account = std::make_shared<zm::system::FakeAccount>();
+    account->userName = GetParam().user;
     account->computerName = u"DESK7";
     account->domainName = GetParam().domain;
     account->fullName = GetParam().fullName;
@@ -102,9 +104,10 @@ TEST_P(UserLookup, DomainAndFullNameOfTheAccount)
 
 INSTANTIATE_TEST_SUITE_P(
     Accounts, UserLookup,
-    ::testing::Values(AccountCase{"LocalAccountInNoDomain", u"DESK7", u"Hanako Yamada", u"DESK7", u""},
-                      AccountCase{"DirectoryAccount", u"CORP", u"山田 花子", u"CORP", u"山田 花子"},
-                      AccountCase{"NothingKnown", u"", u"Someone", u"", u""}),
+    ::testing::Values(AccountCase{"LocalAccountInNoDomain", u"hanako", u"DESK7", u"Hanako Yamada", u"DESK7", u""},
+                      AccountCase{"DirectoryAccount", u"hanako", u"CORP", u"山田 花子", u"CORP", u"山田 花子"},
+                      AccountCase{"NoDomainKnown", u"hanako", u"", u"Someone", u"", u""},
+                      AccountCase{"NoAccount", std::nullopt, u"CORP", u"Someone", u"", u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlTest, AboutBoxIsShownThroughTheMessageBoxPort)
