@@ -64,6 +64,27 @@ TEST_F(ContainerTest, EveryContractInterfaceIsOffered)
     EXPECT_EQ(events, DIID__IImpreskCtlEvents);
 }
 
+TEST_F(ContainerTest, QuickActivationConnectsTheContainersSinks)
+{
+    auto adviseSink = ComPtr<RecordingAdviseSink>::Attach(new RecordingAdviseSink());
+    auto notify = ComPtr<RecordingSink>::Attach(new RecordingSink());
+    QACONTAINER container;
+    container.clientSite = site.Get();
+    container.adviseSink = adviseSink.Get();
+    container.propertyNotifySink = notify.Get();
+    container.eventSink = static_cast<IDispatch*>(events.Get());
+    QACONTROL answer;
+    ASSERT_EQ(ctl->QuickActivate(&container, &answer), S_OK);
+    EXPECT_EQ(answer.miscStatus, 131473u);
+    EXPECT_NE(answer.eventCookie, 0u);
+    EXPECT_NE(answer.propertyNotifyCookie, 0u);
+    ctl->put_StampType(imkTypeDate);
+    EXPECT_EQ(notify->changed, std::vector<DISPID>{ImpreskDispId::StampType});
+    EXPECT_EQ(adviseSink->viewChanges, 1);
+    Message(WM_MOUSEMOVE, 0, 1, 1);
+    EXPECT_EQ(Fired(), std::vector<DISPID>{-606});
+}
+
 TEST_F(ContainerTest, ViewDrawsTheContentAspectOnly)
 {
     auto surface = zm::gdi::CreateDisplaySurface();
