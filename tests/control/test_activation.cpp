@@ -11,33 +11,24 @@
 #include "platform/registry/registry_key.h"
 #include "platform/text/utf.h"
 #include "tests/platform/registry/registry_root.h"
+#include "tests/support/run_program.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <fstream>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
+// The exit code of a program of the build, or -1 when it did not start, crashed or hung.
 int RunProgram(std::vector<std::string> args)
 {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return zmtest::RunProgram(std::move(args)).exitCode;
 }
 
 // The default value of a key of HKEY_CLASSES_ROOT, or nullopt when the key is missing.
