@@ -231,8 +231,14 @@ std::u16string Ascii(const char* s)
     return r;
 }
 
-std::u16string FormatDate(DATE d)
+// Automation's dates run from 100-01-01 to 9999-12-31; nullopt outside them (and for NaN).
+constexpr double kFirstDate = -657434.0;
+constexpr double kLastDateEnd = 2958466.0;
+
+std::optional<std::u16string> FormatDate(DATE d)
 {
+    if (!(d >= kFirstDate && d < kLastDateEnd))
+        return std::nullopt;
     double whole = std::trunc(d);
     double fraction = std::fabs(d - whole);
     long seconds = std::lround(fraction * 86400.0);
@@ -457,7 +463,12 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
         case VT_BOOL: out = Variant(std::u16string(m_i ? u"True" : u"False")); break;
         case VT_R4: out = Variant(FormatReal(m_r, 7)); break;
         case VT_R8: out = Variant(FormatReal(m_r, 15)); break;
-        case VT_DATE: out = Variant(FormatDate(m_r)); break;
+        case VT_DATE: {
+            std::optional<std::u16string> text = FormatDate(m_r);
+            if (!text) return DISP_E_OVERFLOW;
+            out = Variant(std::move(*text));
+            break;
+        }
         case VT_CY: out = Variant(FormatCurrency(m_i)); break;
         default: out = Variant(FormatInteger(m_i)); break;
         }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <ostream>
 
 namespace {
@@ -96,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, ::testing::Values(
     ConversionCase{"BSTR_time_to_DATE", Variant(u"18:00"), VT_DATE, S_OK, Variant::Date(0.75)},
     ConversionCase{"BSTR_bad_day", Variant(u"2023/02/29"), VT_DATE, DISP_E_TYPEMISMATCH, {}},
     ConversionCase{"BSTR_leap_day", Variant(u"2024/02/29"), VT_DATE, S_OK, Variant::Date(45351.0)},
+    // A date outside 100-01-01 .. 9999-12-31 (or not a number) has no text.
+    ConversionCase{"DATE_after_9999_to_BSTR", Variant::Date(2958466.0), VT_BSTR, DISP_E_OVERFLOW, {}},
+    ConversionCase{"DATE_before_100_to_BSTR", Variant::Date(-657435.0), VT_BSTR, DISP_E_OVERFLOW, {}},
+    ConversionCase{"DATE_huge_to_BSTR", Variant::Date(1e300), VT_BSTR, DISP_E_OVERFLOW, {}},
+    ConversionCase{"DATE_NaN_to_BSTR", Variant::Date(std::numeric_limits<double>::quiet_NaN()), VT_BSTR, DISP_E_OVERFLOW, {}},
+    ConversionCase{"DATE_last_day_to_BSTR", Variant::Date(2958465.0), VT_BSTR, S_OK, Variant(u"9999/12/31")},
     ConversionCase{"DATE_to_I4", Variant::Date(45000.5), VT_I4, S_OK, Variant(std::int32_t{45000})},
     ConversionCase{"I4_to_DATE", Variant(std::int32_t{2}), VT_DATE, S_OK, Variant::Date(2.0)},
     // Empty, Null, Error.
