@@ -177,6 +177,43 @@ protected:
         m_set->Report(what + u" of \"" + m_control->tag + u"\" failed (" + zm::text::FromUtf8(code) + u").");
     }
 
+    template <typename Sink>
+    using Sinks = std::map<std::uint32_t, ComPtr<Sink>>;
+
+    template <typename Sink>
+    std::uint32_t AddSink(Sinks<Sink>& sinks, ComPtr<Sink> sink)
+    {
+        if (!sink)
+            Raise(E_POINTER, u"No event sink given.");
+        std::uint32_t cookie = m_set->Data().nextCookie++;
+        sinks[cookie] = std::move(sink);
+        return cookie;
+    }
+    template <typename Sink>
+    void RemoveSink(Sinks<Sink>& sinks, std::uint32_t cookie)
+    {
+        if (sinks.erase(cookie) == 0)
+            Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
+    }
+    // Calls every sink with `event`; a failing sink is reported and the next one still runs.
+    template <typename Sink, typename Event>
+    void FireEach(const Sinks<Sink>& connected, Event event, const std::u16string& what)
+    {
+        auto sinks = connected;   // a sink may unadvise while it runs
+        for (auto& [cookie, sink] : sinks) {
+            HRESULT hr = S_OK;
+            try {
+                hr = event(*sink);
+            } catch (const ComError& e) {
+                hr = e.Number();
+            } catch (const std::exception&) {
+                hr = E_FAIL;
+            }
+            if (FAILED(hr))
+                ReportFailure(hr, what);
+        }
+    }
+
     SetPtr m_set;
     ControlPtr m_control;
 };
@@ -240,37 +277,20 @@ public:
     std::uint32_t Advise(ComPtr<ICommandBarButtonEvents> sink) override
     {
         m_set->Enter("CommandBarButton.Advise");
-        ControlData& c = Live();
-        if (!sink)
-            Raise(E_POINTER, u"No event sink given.");
-        std::uint32_t cookie = m_set->Data().nextCookie++;
-        c.clickSinks[cookie] = std::move(sink);
-        return cookie;
+        return AddSink(Live().clickSinks, std::move(sink));
     }
     void Unadvise(std::uint32_t cookie) override
     {
         m_set->Enter("CommandBarButton.Unadvise");
-        if (m_control->clickSinks.erase(cookie) == 0)
-            Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
+        RemoveSink(m_control->clickSinks, cookie);
     }
 
 private:
     void Fire() override
     {
-        auto sinks = m_control->clickSinks;   // a sink may unadvise while it runs
         bool cancel = false;
-        for (auto& [cookie, sink] : sinks) {
-            HRESULT hr = S_OK;
-            try {
-                hr = sink->Click(this, cancel);
-            } catch (const ComError& e) {
-                hr = e.Number();
-            } catch (const std::exception&) {
-                hr = E_FAIL;
-            }
-            if (FAILED(hr))
-                ReportFailure(hr, u"The click");
-        }
+        FireEach(m_control->clickSinks, [&](ICommandBarButtonEvents& sink) { return sink.Click(this, cancel); },
+                 u"The click");
     }
 };
 
@@ -313,36 +333,19 @@ public:
     std::uint32_t Advise(ComPtr<ICommandBarComboBoxEvents> sink) override
     {
         m_set->Enter("CommandBarComboBox.Advise");
-        ControlData& c = Live();
-        if (!sink)
-            Raise(E_POINTER, u"No event sink given.");
-        std::uint32_t cookie = m_set->Data().nextCookie++;
-        c.changeSinks[cookie] = std::move(sink);
-        return cookie;
+        return AddSink(Live().changeSinks, std::move(sink));
     }
     void Unadvise(std::uint32_t cookie) override
     {
         m_set->Enter("CommandBarComboBox.Unadvise");
-        if (m_control->changeSinks.erase(cookie) == 0)
-            Raise(CONNECT_E_NOCONNECTION, u"No event sink has that cookie.");
+        RemoveSink(m_control->changeSinks, cookie);
     }
 
 private:
     void Fire() override
     {
-        auto sinks = m_control->changeSinks;
-        for (auto& [cookie, sink] : sinks) {
-            HRESULT hr = S_OK;
-            try {
-                hr = sink->Change(this);
-            } catch (const ComError& e) {
-                hr = e.Number();
-            } catch (const std::exception&) {
-                hr = E_FAIL;
-            }
-            if (FAILED(hr))
-                ReportFailure(hr, u"The change");
-        }
+        FireEach(m_control->changeSinks, [&](ICommandBarComboBoxEvents& sink) { return sink.Change(this); },
+                 u"The change");
     }
 };
 
