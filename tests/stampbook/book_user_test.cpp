@@ -21,20 +21,102 @@ TEST_F(UserSettings, TheFirstSaveWritesEveryDefaultAndTheSecondNothing)
 {
     CZmStampBookUser user;
     user.Save();
-    const std::vector<std::string> lines = Lines(File());
-    ASSERT_EQ(lines.size(), 35u);
-    EXPECT_EQ(lines[0], "StampProtectConfirm=False");
-    EXPECT_EQ(lines[3], "StampInline=True");
-    EXPECT_EQ(lines[4], "BehindText=False");
-    EXPECT_EQ(lines[5], "StampHorzPosition=1");
-    EXPECT_EQ(lines[9], "StampLogFilePrefix=#ZmStamp.Log");
-    EXPECT_EQ(lines[10], "StampLogFileDateFormat=yyyy.mm");
-    EXPECT_EQ(lines[11], "StampLogFileExt=txt");
-    EXPECT_EQ(lines[24], "EditFlagSecurety=True");
-    EXPECT_EQ(lines[34], "NetworkAdapterMAC=");
+    // Byte for byte: the 35 keys in their order, the value forms, CR LF. The
+    // log folder's default is where the add-in file lies.
+    EXPECT_EQ(Read(File()), "StampProtectConfirm=False\r\n"
+                            "StampVersionUpConfirm=False\r\n"
+                            "StampVersionUpProtectConfirm=False\r\n"
+                            "StampInline=True\r\n"
+                            "BehindText=False\r\n"
+                            "StampHorzPosition=1\r\n"
+                            "StampVertPosition=1\r\n"
+                            "StampLog=False\r\n"
+                            "StampLogFolderPath=" +
+                                zm::text::ToUtf8(user.StampLogFolderPath()) +
+                                "\r\n"
+                                "StampLogFilePrefix=#ZmStamp.Log\r\n"
+                                "StampLogFileDateFormat=yyyy.mm\r\n"
+                                "StampLogFileExt=txt\r\n"
+                                "StampActionTargetClear=False\r\n"
+                                "StampActionPropertyConfirm=False\r\n"
+                                "IgnoreErrorBuildToolbar=False\r\n"
+                                "SkipBuildToolbar=False\r\n"
+                                "ReadOnlyCheck=False\r\n"
+                                "StampOutOfPos01=False\r\n"
+                                "EditFlagUserOption=True\r\n"
+                                "EditFlagUserOptionAddInfo=True\r\n"
+                                "EditFlagSmartTag=True\r\n"
+                                "EditFlagDesign=True\r\n"
+                                "EditFlagDesignSlider=True\r\n"
+                                "EditFlagDesignStampPicture=True\r\n"
+                                "EditFlagSecurety=True\r\n"
+                                "EditFlagStampOption=True\r\n"
+                                "EditFlagStampName=True\r\n"
+                                "EditFlagStampNameSelector=True\r\n"
+                                "EditFlagTBStampButton=True\r\n"
+                                "EditFlagTBDocPropButton=True\r\n"
+                                "EditFlagTBStampInfoButton=True\r\n"
+                                "EditFlagTBProtectButton=True\r\n"
+                                "DocPropAddInfoTypes=\r\n"
+                                "NetworkAdapterName=\r\n"
+                                "NetworkAdapterMAC=\r\n");
+    EXPECT_FALSE(user.StampLogFolderPath().empty());
     Write(File(), "changed by hand\r\n");
     user.Save();
     EXPECT_EQ(Read(File()), "changed by hand\r\n");
+}
+
+TEST_F(UserSettings, EverySettingIsReadBackUnderItsOwnKey)
+{
+    {
+        CZmStampBookUser user;
+        user.StampProtectConfirm(true);
+        user.StampVersionUpConfirm(true);
+        user.StampVersionUpProtectConfirm(true);
+        user.StampInline(false);
+        user.StampBehindText(true);
+        user.StampHorzPosition(2);
+        user.StampVertPosition(-1);
+        user.StampLog(true);
+        user.StampLogFolderPath(u"C:\\ログ=1");
+        user.StampLogFilePrefix(u"log");
+        user.StampLogFileDateFormat(u"yyyymmdd");
+        user.StampLogFileExt(u"csv");
+        user.StampActionTargetClear(true);
+        user.StampActionPropertyConfirm(true);
+        user.IgnoreErrorBuildToolbar(true);
+        user.SkipBuildToolbar(true);
+        user.ReadOnlyCheck(true);
+        user.StampOutOfPos01(true);
+        user.DocPropAddInfoTypes(u"MacAddress");
+        user.NetworkAdapterName(u"eth0");
+        user.NetworkAdapterMAC(u"00-11-22-33-44-55");
+        user.Save();
+    }
+    CZmStampBookUser user;
+    user.Load();
+    EXPECT_TRUE(user.StampProtectConfirm());
+    EXPECT_TRUE(user.StampVersionUpConfirm());
+    EXPECT_TRUE(user.StampVersionUpProtectConfirm());
+    EXPECT_FALSE(user.StampInline());
+    EXPECT_TRUE(user.StampBehindText());
+    EXPECT_EQ(user.StampHorzPosition(), 2);
+    EXPECT_EQ(user.StampVertPosition(), -1);
+    EXPECT_TRUE(user.StampLog());
+    EXPECT_EQ(user.StampLogFolderPath(), u"C:\\ログ=1");
+    EXPECT_EQ(user.StampLogFilePrefix(), u"log");
+    EXPECT_EQ(user.StampLogFileDateFormat(), u"yyyymmdd");
+    EXPECT_EQ(user.StampLogFileExt(), u"csv");
+    EXPECT_TRUE(user.StampActionTargetClear());
+    EXPECT_TRUE(user.StampActionPropertyConfirm());
+    EXPECT_TRUE(user.IgnoreErrorBuildToolbar());
+    EXPECT_TRUE(user.SkipBuildToolbar());
+    EXPECT_TRUE(user.ReadOnlyCheck());
+    EXPECT_TRUE(user.StampOutOfPos01());
+    EXPECT_EQ(user.DocPropAddInfoTypes(), u"MacAddress");
+    EXPECT_EQ(user.NetworkAdapterName(), u"eth0");
+    EXPECT_EQ(user.NetworkAdapterMAC(), u"00-11-22-33-44-55");
+    EXPECT_FALSE(user.Modify());
 }
 
 TEST_F(UserSettings, LetsMarkOnlyRealChanges)
@@ -157,7 +239,7 @@ struct LogContext : IZmStampContext {
     std::u16string StampLogFilePath() override { return user.StampLogFilePath(); }
 };
 
-TEST_F(UserSettings, ARefusedLogNameSwitchesTheLogOffForThatStamp)
+TEST_F(UserSettings, ARefusedLogNameShowsTheLogFolderMessageAndWritesNothing)
 {
     fs::create_directories(m_root / "logs");
     CZmStampBookUser user;

@@ -1,4 +1,5 @@
 #include "stampbook/CZmStampBook.h"
+#include "stampbook/CZmStampPassword.h"
 
 #include "tests/stampbook/case_name.h"
 #include "tests/stampbook/fake_engine_site.h"
@@ -40,7 +41,7 @@ TEST_F(BookFiles, TheIndexListsTheSelectionThenTheEntriesInLabelOrder)
     book->LoadStampIndex();
     book->SelectStamp(u"B");
     book->SaveStampIndex();
-    EXPECT_EQ(Lines(Index()), (std::vector<std::string>{"SelectStamp=B", "@Stamp=A,e1", "@Stamp=B,e2"}));
+    EXPECT_EQ(Read(Index()), "SelectStamp=B\r\n@Stamp=A,e1\r\n@Stamp=B,e2\r\n");
     EXPECT_FALSE(book->StampIndexModify());
     book->DoSaveStampData();
     EXPECT_TRUE(fs::exists(EntityFile("e2")));
@@ -192,25 +193,108 @@ TEST_F(BookFiles, EverySettingSurvivesARoundTrip)
     EXPECT_FALSE(book->StampModify());
 }
 
+// The data file of a fresh stamp, byte for byte: every key in its place, the
+// value forms, CR LF line ends, and no line for an empty password or trust ID.
+constexpr char kDefaultDataFile[] =
+    "StampType=7\r\n"
+    "StampCaptionText=Zelmarc/Office;:Perlinde\r\n"
+    "StampDateText=yy/mm/dd\r\n"
+    "StampNameText=#user;:(#pc)\r\n"
+    "StampCaptionFontAutoSize=True\r\n"
+    "StampDateFontAutoSize=True\r\n"
+    "StampNameFontAutoSize=True\r\n"
+    "StampCaptionFont1=ＭＳ Ｐゴシック,8,False,False,False,False\r\n"
+    "StampCaptionFont2=ＭＳ Ｐゴシック,16,False,False,False,False\r\n"
+    "StampCaptionFont3=ＭＳ Ｐゴシック,16,False,False,False,False\r\n"
+    "StampDateFont=ＭＳ Ｐゴシック,16,False,False,False,False\r\n"
+    "StampNameFont1=ＭＳ Ｐゴシック,16,False,False,False,False\r\n"
+    "StampNameFont2=ＭＳ Ｐゴシック,8,False,False,False,False\r\n"
+    "StampNameFont3=ＭＳ Ｐゴシック,16,False,False,False,False\r\n"
+    "StampWidth=3000\r\n"
+    "StampHeight=3000\r\n"
+    "StampColor=255\r\n"
+    "UserCertifyIcon=True\r\n"
+    "FrameShape=1\r\n"
+    "FrameWidth=50\r\n"
+    "StampPicture=False\r\n"
+    "StampPictureFile=\r\n"
+    "StampProtect=False\r\n"
+    "StampProtectRowLock=False\r\n"
+    "StampVersionUp=False\r\n"
+    "StampVersionUpComment=*\r\n"
+    "StampVersionUpProtect=False\r\n"
+    "StampApproval=True\r\n"
+    "StampApprovalKey=\r\n"
+    "StampApprovalProgram=False\r\n"
+    "StampApprovalProgramName=\r\n"
+    "StampApprovalProgramParameter=\r\n"
+    "StampApprovalProgramWindowStyle=1\r\n"
+    "StampImageFormat=0\r\n"
+    "AttachNote=False\r\n"
+    "AttachNoteGroupName=\r\n"
+    "AttachNotePersonalName=\r\n"
+    "AttachNoteMemo=\r\n"
+    "AttachNoteFont=ＭＳ Ｐゴシック,8,False,False,False,False\r\n"
+    "AttachNoteColor=16744576\r\n"
+    "StampRotation=0\r\n"
+    "StampTransparent=True\r\n"
+    "StampTransparentColor=16777215\r\n";
+
 TEST_F(BookFiles, TheDataFileHoldsItsLinesInOrderWithPasswordsOnlyWhenSet)
 {
     auto book = NewBook();
     book->DoSaveStampData();
-    const std::vector<std::string> lines = Lines(BaseFile());
-    ASSERT_EQ(lines.size(), 43u);
-    EXPECT_EQ(lines[0], "StampType=7");
-    EXPECT_EQ(lines[7], "StampCaptionFont1=ＭＳ Ｐゴシック,8,False,False,False,False");
-    EXPECT_EQ(lines[16], "StampColor=255");
-    EXPECT_EQ(lines[22], "StampProtect=False");
-    EXPECT_EQ(lines[23], "StampProtectRowLock=False");
-    EXPECT_EQ(lines[40], "StampRotation=0");
-    EXPECT_EQ(lines[42], "StampTransparentColor=16777215");
+    EXPECT_EQ(Read(BaseFile()), kDefaultDataFile);
     book->StampProtectPassword(u"pw");
     book->SaveStampData();
     const std::vector<std::string> withPassword = Lines(BaseFile());
     ASSERT_EQ(withPassword.size(), 44u);
     EXPECT_EQ(withPassword[23].rfind("StampProtectPassword=", 0), 0u);
     EXPECT_EQ(withPassword[23].find("pw"), std::string::npos);   // never in clear
+}
+
+std::string KeyOf(const std::string& line)
+{
+    return line.substr(0, line.find('='));
+}
+
+std::u16string Decoded(const std::string& line)
+{
+    CZmStampPassword objPassword;
+    objPassword.PasswordCode(zm::text::FromUtf8(line.substr(line.find('=') + 1)));
+    return objPassword.Password();
+}
+
+TEST_F(BookFiles, TheCodedLinesStandInTheirPlacesUnderTheirOwnKeys)
+{
+    auto book = NewBook();
+    book->StampProtectPassword(u"保護");
+    book->StampVersionUpProtectPassword(u"ver=1");
+    book->StampTrustID(u"T-42");
+    book->DoSaveStampData();
+    const std::vector<std::string> lines = Lines(BaseFile());
+    std::vector<std::string> keys;
+    for (const std::string& line : lines)
+        keys.push_back(KeyOf(line));
+    const std::vector<std::string> expected = {
+        "StampType", "StampCaptionText", "StampDateText", "StampNameText", "StampCaptionFontAutoSize",
+        "StampDateFontAutoSize", "StampNameFontAutoSize", "StampCaptionFont1", "StampCaptionFont2",
+        "StampCaptionFont3", "StampDateFont", "StampNameFont1", "StampNameFont2", "StampNameFont3", "StampWidth",
+        "StampHeight", "StampColor", "UserCertifyIcon", "FrameShape", "FrameWidth", "StampPicture",
+        "StampPictureFile", "StampProtect", "StampProtectPassword", "StampProtectRowLock", "StampVersionUp",
+        "StampVersionUpComment", "StampVersionUpProtect", "StampVersionUpProtectPassword", "StampApproval",
+        "StampApprovalKey", "StampApprovalProgram", "StampApprovalProgramName", "StampApprovalProgramParameter",
+        "StampApprovalProgramWindowStyle", "StampImageFormat", "AttachNote", "AttachNoteGroupName",
+        "AttachNotePersonalName", "AttachNoteMemo", "AttachNoteFont", "AttachNoteColor", "StampRotation",
+        "StampTrust", "StampTransparent", "StampTransparentColor"};
+    ASSERT_EQ(keys, expected);
+    // The values are PasswordCode forms: twelve code units longer, not the
+    // plain text, and decoded by any reader of the form.
+    EXPECT_EQ(Decoded(lines[23]), u"保護");
+    EXPECT_EQ(Decoded(lines[28]), u"ver=1");
+    EXPECT_EQ(Decoded(lines[43]), u"T-42");
+    EXPECT_EQ(zm::text::FromUtf8(lines[43].substr(lines[43].find('=') + 1)).size(), 4u + 12u);
+    EXPECT_EQ(lines[43].find("T-42"), std::string::npos);
 }
 
 struct LineCase {
@@ -284,11 +368,13 @@ INSTANTIATE_TEST_SUITE_P(
                      b.StampNameFonts(0)->get_Name(&name);
                      EXPECT_EQ(name, u"ＭＳ Ｐゴシック");
                  }},
-        LineCase{"boolean in other forms", "StampProtect=true\r\nStampApproval=0\r\nUserCertifyIcon=yes\r\n",
+        LineCase{"boolean in other forms",
+                 "StampProtect=true\r\nStampApproval=0\r\nStampVersionUp=-1\r\nStampPicture=yes\r\n",
                  [](CZmStampBook& b) {
                      EXPECT_TRUE(b.StampProtect());
                      EXPECT_FALSE(b.StampApproval());
-                     EXPECT_TRUE(b.UserCertifyIcon());
+                     EXPECT_TRUE(b.StampVersionUp());
+                     EXPECT_FALSE(b.StampPicture());   // no Boolean: the default stays
                  }},
         LineCase{"no password line", "StampProtect=True\r\n",
                  [](CZmStampBook& b) { EXPECT_EQ(b.StampProtectPassword(), u""); }}),
