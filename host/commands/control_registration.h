@@ -1,6 +1,6 @@
 // Registers the seal control module on first use: when its class cannot be
-// created, perlinde has the registration program beside it register the
-// module of its installation (bin/zmregsvr, lib/libImpresk.so).
+// created, perlinde calls the self-registration of the module of its
+// installation (lib/libImpresk.so beside bin/perlinde), as zmregsvr would.
 #pragma once
 
 #include <string>

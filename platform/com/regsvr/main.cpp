@@ -1,17 +1,11 @@
 // zmregsvr: loads a server module and calls its DllRegisterServer, or with -u its
 // DllUnregisterServer, as a server is registered on installation.
-#include "platform/com/error_info.h"
-#include "platform/com/server_exports.h"
+#include "platform/com/server_module.h"
 #include "platform/text/utf.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -24,44 +18,23 @@ constexpr int kExitNotLoaded = 3;
 constexpr int kExitNoExport = 4;
 constexpr int kExitFailed = 5;
 
-int Fail(int code, const std::string& message)
+int Fail(int code, const ServerModuleResult& r)
 {
-    std::fprintf(stderr, "zmregsvr: %s\n", message.c_str());
+    std::fprintf(stderr, "zmregsvr: %s\n", zm::text::ToUtf8(r.result.description).c_str());
     return code;
 }
 
 int RunOne(const std::string& given, bool unregister, bool quiet)
 {
-    const char* exportName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    // The module records its own path: load it by its absolute one.
-    char resolved[PATH_MAX];
-    if (!realpath(given.c_str(), resolved))
-        return Fail(kExitNotLoaded, "cannot find the module " + given + ": " + std::strerror(errno));
-    void* handle = dlopen(resolved, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return Fail(kExitNotLoaded, std::string("cannot load the module ") + resolved + ": " + (why ? why : "unknown error"));
-    }
-    auto entry = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, exportName));
-    if (!entry) {
-        dlclose(handle);
-        return Fail(kExitNoExport, std::string("the module ") + resolved + " does not export " + exportName +
-                                       "; it is not a self-registering server.");
-    }
-    (void)ErrorInfo::Take();
-    HRESULT hr = entry();
-    ComResult info = ErrorInfo::Take();
-    dlclose(handle);
-    if (FAILED(hr)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
-        std::string message = std::string(exportName) + " of " + resolved + " failed with " + code;
-        if (!info.description.empty()) message += ": " + zm::text::ToUtf8(info.description);
-        else message += ".";
-        return Fail(kExitFailed, message);
+    const ServerModuleResult r = RegisterServerModule(given, unregister);
+    switch (r.failure) {
+    case ServerModuleFailure::None: break;
+    case ServerModuleFailure::NotLoaded: return Fail(kExitNotLoaded, r);
+    case ServerModuleFailure::NoExport: return Fail(kExitNoExport, r);
+    case ServerModuleFailure::ExportFailed: return Fail(kExitFailed, r);
     }
     if (!quiet)
-        std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", resolved);
+        std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", r.modulePath.c_str());
     return kExitOk;
 }
 
