@@ -46,6 +46,43 @@ protected:
     CZmStampEngine m_engine;
 };
 
+// What a fresh engine, set up for suzuki on PC01, sends to its control.
+const std::vector<std::string> kDefaultCalls = {
+    "StampType=7",
+    "StampCaption=Zelmarc/Office;:Perlinde",
+    "StampDate=26/03/05",
+    "StampName=suzuki;:(PC01)",
+    "StampCaptionFontAutoScale=-1",
+    "StampDateFontAutoScale=-1",
+    "StampNameFontAutoScale=-1",
+    "Font=font:ＭＳ Ｐゴシック,8",
+    "StampCaptionFont2=font:ＭＳ Ｐゴシック,16",
+    "StampCaptionFont3=font:ＭＳ Ｐゴシック,16",
+    "StampDateFont=font:ＭＳ Ｐゴシック,16",
+    "StampNameFont=font:ＭＳ Ｐゴシック,16",
+    "StampNameFont2=font:ＭＳ Ｐゴシック,8",
+    "StampNameFont3=font:ＭＳ Ｐゴシック,16",
+    "RightTopCornerPicture=none",
+    "RightBottomCornerPicture=none",
+    "RightBottomCornerPicture=picture:3",
+    "StampWidth=3000",
+    "StampHeight=3000",
+    "ForeColor=255",
+    "BackColor=16777215",
+    "FrameShape=1",
+    "FrameCornerRoundRate=20",
+    "FrameWidth=50",
+    "BackgroundPicture=none",
+    "BackgroundPictureMode=1",
+    "Watermark=0",
+    "WatermarkApplication=",
+    "WatermarkTitle=",
+    "WatermarkText=",
+    "WatermarkFont=font:ＭＳ Ｐゴシック,8",
+    "WatermarkColor=16744576",
+    "CreateStampDataFile=0,/tmp/stamp.bmp",
+};
+
 TEST_F(Engine, CreateStampImageFileSetsTheControlInItsFixedOrder)
 {
     m_engine.CreateStampImageFile(u"/tmp/stamp.bmp");
@@ -85,42 +122,7 @@ TEST_F(Engine, CreateStampImageFileSetsTheControlInItsFixedOrder)
         "CreateStampDataFile",
     };
     EXPECT_EQ(m_ctl->Members(), expected);
-    const std::vector<std::string> values = {
-        "StampType=7",
-        "StampCaption=Zelmarc/Office;:Perlinde",
-        "StampDate=26/03/05",
-        "StampName=suzuki;:(PC01)",
-        "StampCaptionFontAutoScale=-1",
-        "StampDateFontAutoScale=-1",
-        "StampNameFontAutoScale=-1",
-        "Font=font:ＭＳ Ｐゴシック,8",
-        "StampCaptionFont2=font:ＭＳ Ｐゴシック,16",
-        "StampCaptionFont3=font:ＭＳ Ｐゴシック,16",
-        "StampDateFont=font:ＭＳ Ｐゴシック,16",
-        "StampNameFont=font:ＭＳ Ｐゴシック,16",
-        "StampNameFont2=font:ＭＳ Ｐゴシック,8",
-        "StampNameFont3=font:ＭＳ Ｐゴシック,16",
-        "RightTopCornerPicture=none",
-        "RightBottomCornerPicture=none",
-        "RightBottomCornerPicture=picture:3",
-        "StampWidth=3000",
-        "StampHeight=3000",
-        "ForeColor=255",
-        "BackColor=16777215",
-        "FrameShape=1",
-        "FrameCornerRoundRate=20",
-        "FrameWidth=50",
-        "BackgroundPicture=none",
-        "BackgroundPictureMode=1",
-        "Watermark=0",
-        "WatermarkApplication=",
-        "WatermarkTitle=",
-        "WatermarkText=",
-        "WatermarkFont=font:ＭＳ Ｐゴシック,8",
-        "WatermarkColor=16744576",
-        "CreateStampDataFile=0,/tmp/stamp.bmp",
-    };
-    EXPECT_EQ(m_ctl->calls, values);
+    EXPECT_EQ(m_ctl->calls, kDefaultCalls);
 }
 
 TEST_F(Engine, TheControlSharesTheEnginesFontObjects)
@@ -320,19 +322,36 @@ TEST_F(Engine, FontSlotsBeyondTheThirdRaise)
 TEST_F(Engine, InitPropRestoresEveryDrawingSetting)
 {
     m_engine.StampType(imkTypeDate);
+    m_engine.StampCaptionText(u"c");
+    m_engine.StampDateText(u"*");
+    m_engine.StampNameText(u"n");
+    m_engine.StampCaptionFontAutoSize(false);
+    m_engine.StampDateFontAutoScale(false);
+    m_engine.StampNameFontAutoScale(false);
+    for (std::int16_t i = 0; i < 3; ++i) {
+        m_engine.StampCaptionFonts(i)->put_Name(u"IPAMincho");
+        m_engine.StampNameFonts(i)->put_Size(CY{300000});
+    }
+    m_engine.StampDateFont()->put_Name(u"IPAMincho");
+    m_engine.AttachNoteFont()->put_Size(CY{120000});
     m_engine.StampWidth(1200);
+    m_engine.StampHeight(1300);
     m_engine.ForeColor(0x00FF0000);
+    m_engine.FrameShape(imkFrameNull);
+    m_engine.FrameWidth(7);
+    m_engine.StampPicture(true);
+    m_engine.StampPictureFile(u"/nonexistent/p.png");
+    m_engine.StampImageFormat(imkDataPng);
+    m_engine.AttachNote(true);
+    m_engine.AttachNoteGroupName(u"g");
+    m_engine.AttachNotePersonalName(u"p");
     m_engine.AttachNoteMemo(u"memo");
-    CY big{300000};
-    m_engine.StampCaptionFonts(0)->put_Size(big);
+    m_engine.AttachNoteColor(0);
+    m_engine.UserCertifyIcon(false);
     m_engine.InitProp();
-    EXPECT_EQ(m_engine.StampType(), imkTypeCaptionDateName);
-    EXPECT_EQ(m_engine.StampWidth(), 3000);
-    EXPECT_EQ(m_engine.ForeColor(), 0xFF);
-    EXPECT_EQ(m_engine.AttachNoteMemo(), u"");
-    CY size{};
-    m_engine.StampCaptionFonts(0)->get_Size(&size);
-    EXPECT_EQ(size.int64, 80000);
+    EXPECT_EQ(m_engine.StampPictureFile(), u"");
+    m_engine.CreateStampImageFile(u"/tmp/stamp.bmp");
+    EXPECT_EQ(m_ctl->calls, kDefaultCalls);
 }
 
 } // namespace
