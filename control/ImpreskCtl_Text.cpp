@@ -113,15 +113,16 @@ ImpreskCtl::Rect ImpreskCtl::MeasureTextBlock(Surface& surface, const std::u16st
     return Rect{clamp(left), clamp(top), clamp(left + width), clamp(top + height)};
 }
 
-// A segment whose slot has no font takes no room and is not drawn.
+// A segment whose slot has no font is measured (and drawn) in the font the surface has
+// selected at that moment.
 ImpreskCtl::LineSize ImpreskCtl::MeasureTextLine(Surface& surface, const std::array<std::u16string_view, 3>& segments,
                                                  const FontHandles& handles)
 {
     LineSize size;
     bool any = false;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (segments[i].empty() || !handles[i]) continue;
-        surface.SelectFont(handles[i]);
+        if (segments[i].empty()) continue;
+        if (handles[i]) surface.SelectFont(handles[i]);
         Rect r{0, 0, 0, 0};
         surface.DrawText(segments[i], r, text_format::kCalcRect | text_format::kSingleLine);
         size.segmentWidths[i] = r.right - r.left;
@@ -151,8 +152,8 @@ ImpreskCtl::LineSize ImpreskCtl::DrawTextLine(Surface& surface, const std::array
     r.bottom = r.top + size.height;
     r.left += ((lineRect.right - lineRect.left) - size.width) / 2;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (segments[i].empty() || !handles[i]) continue;
-        surface.SelectFont(handles[i]);
+        if (segments[i].empty()) continue;
+        if (handles[i]) surface.SelectFont(handles[i]);
         Rect segmentRect = r;
         surface.DrawText(segments[i], segmentRect,
                          text_format::kLeft | text_format::kSingleLine | text_format::kVCenter);

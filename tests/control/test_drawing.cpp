@@ -259,11 +259,25 @@ TEST_F(TextDrawing, EmptyLineTakesFourPixels)
     EXPECT_EQ(gapThree - gapTwo, 4);
 }
 
-TEST_F(TextDrawing, FontSlotOfNothingLeavesItsTextUndrawn)
+TEST_F(TextDrawing, FontSlotOfNothingDrawsInTheFontSelectedBefore)
+{
+    ctl->put_StampType(imkTypeCaption);
+    ctl->put_StampCaption(u"Left:Middle:Right");
+    ctl->putref_StampCaptionFont2(nullptr);
+    RecordingSurface s = Draw(113, 113);
+    ASSERT_EQ(Runs(s), (std::vector<std::u16string>{u"Left", u"Middle", u"Right"}));
+    EXPECT_EQ(s.texts[1].em, s.texts[0].em);   // still the first slot's font
+    EXPECT_LT(s.texts[1].em, s.texts[2].em);
+    EXPECT_LT(s.texts[0].origin.x, s.texts[1].origin.x);
+    EXPECT_LT(s.texts[1].origin.x, s.texts[2].origin.x);
+}
+
+TEST_F(TextDrawing, FittingWithFontSlotsOfNothingLosesNoText)
 {
     ctl->put_StampType(imkTypeCaptionDateName);
     ctl->put_FrameShape(imkFrameRound);   // with fitting
     ctl->put_StampCaption(u"Left:Middle:Right");
+    ctl->put_StampDate(u"12/18/26");
     ctl->putref_StampCaptionFont2(nullptr);
     ctl->putref_StampDateFont(nullptr);
     ctl->putref_StampNameFont(nullptr);
@@ -271,7 +285,7 @@ TEST_F(TextDrawing, FontSlotOfNothingLeavesItsTextUndrawn)
     ctl->putref_StampNameFont3(nullptr);
     ctl->put_Font(nullptr);
     RecordingSurface s = Draw(113, 113);
-    EXPECT_EQ(Runs(s), (std::vector<std::u16string>{u"Right"}));
+    EXPECT_EQ(Runs(s), (std::vector<std::u16string>{u"Left", u"Middle", u"Right", u"12/18/26", u"Corvane"}));
 }
 
 TEST_F(TextDrawing, PutrefFontChangesFollowIntoTheNextDrawingAPutDoesNot)
