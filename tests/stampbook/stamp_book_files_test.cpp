@@ -49,12 +49,19 @@ TEST_F(BookFiles, TheIndexListsTheSelectionThenTheEntriesInLabelOrder)
 
 TEST_F(BookFiles, ReadingTheIndexStopsAtAnEmptyLineAndRefusesDuplicates)
 {
-    Write(Index(), "@Stamp=A,e1\r\n@Stamp=a,e3\r\nnoise\r\nSelectStamp=Z\r\n\r\n@Stamp=C,e4\r\n");
+    Write(Index(), "@Stamp=A,e1,dropped\r\n@Stamp=a,e3\r\n@stamp=L,e5\r\nnoise\r\nSelectStamp=Z\r\n\r\n"
+                   "@Stamp=C,e4\r\n");
     auto book = NewBook();
+    book->StampWidth(2222);
     book->LoadStampIndex();
     EXPECT_EQ(book->StampNames().Count(), 1);
+    EXPECT_EQ(book->StampNames().Item(0)->LabelName(), u"A");
     EXPECT_EQ(book->StampNames().Item(0)->EntityName(), u"e1");
-    EXPECT_EQ(book->SelectStamp(), u"*");   // Z is not listed
+    // Z is not listed: the stamp selected before stays, neither saved nor read again.
+    EXPECT_EQ(book->SelectStamp(), u"*");
+    EXPECT_EQ(book->StampWidth(), 2222);
+    EXPECT_TRUE(book->StampModify());
+    EXPECT_FALSE(fs::exists(BaseFile()));
     EXPECT_FALSE(book->StampIndexModify());
 }
 
@@ -375,6 +382,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(b.StampApproval());
                      EXPECT_TRUE(b.StampVersionUp());
                      EXPECT_FALSE(b.StampPicture());   // no Boolean: the default stays
+                 }},
+        LineCase{"codes too short to decode", "StampProtectPassword=abc\r\nStampTrust=\r\nStampWidth=2500\r\n",
+                 [](CZmStampBook& b) {
+                     EXPECT_EQ(b.StampProtectPassword(), u"");
+                     EXPECT_EQ(b.StampTrustID(), u"");
+                     EXPECT_EQ(b.StampWidth(), 2500);   // reading goes on
                  }},
         LineCase{"no password line", "StampProtect=True\r\n",
                  [](CZmStampBook& b) { EXPECT_EQ(b.StampProtectPassword(), u""); }}),
