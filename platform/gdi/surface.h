@@ -66,6 +66,8 @@ public:
     virtual void SelectClipRegion(const Region* region) = 0;
     // Bounding box of the clip region, or of the whole surface when there is none.
     virtual Rect GetClipBox() const = 0;
+    // Narrows the clip to its intersection with r (r alone when there is no clip).
+    virtual void IntersectClipRect(const Rect& r) = 0;
 
     // Fills r with a solid colour (no pen, clipped).
     virtual void FillRect(const Rect& r, ColorRef c) = 0;

@@ -77,6 +77,13 @@ void SurfaceBase::SelectClipRegion(const Region* region)
     ClipChanged();
 }
 
+void SurfaceBase::IntersectClipRect(const Rect& r)
+{
+    const Region box = Region::FromRect(r);
+    m_state.clip = m_state.clip ? m_state.clip->Intersect(box) : box;
+    ClipChanged();
+}
+
 Rect SurfaceBase::GetClipBox() const
 {
     return m_state.clip ? m_state.clip->ClipBox() : DeviceBounds();

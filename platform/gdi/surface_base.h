@@ -34,6 +34,7 @@ public:
     void Restore() override;
     void SelectClipRegion(const Region* region) override;
     Rect GetClipBox() const override;
+    void IntersectClipRect(const Rect& r) override;
     Point MoveTo(Point p) override;
     void LineTo(Point p) override;
     int DrawText(std::u16string_view text, Rect& r, unsigned format) override;

@@ -324,6 +324,9 @@ private:
     }
     void DrawScaled(zm::gdi::Surface& surface, const DecodedRaster& raster, const zm::gdi::Rect& target,
                     const zm::gdi::Rect& src, bool cacheable);
+    void RenderMetafile(zm::gdi::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+                        OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc,
+                        OLE_YSIZE_HIMETRIC cySrc) const;
 
     DecodedPicture m_picture;
     std::vector<std::uint8_t> m_file;
@@ -367,6 +370,43 @@ void StdPicture::DrawScaled(zm::gdi::Surface& surface, const DecodedRaster& rast
         DrawRaster(surface, *reduced, target, rsrc);
 }
 
+// A metafile plays whole, so a part of it is drawn by playing the whole picture where that
+// part lands on the destination and clipping to the destination. Metafiles are not mirrored:
+// a reversed extent draws the picture upright.
+void StdPicture::RenderMetafile(zm::gdi::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t cx,
+                                std::int32_t cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+                                OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc) const
+{
+    const double wh = WidthHimetric(), hh = HeightHimetric();
+    if (wh <= 0 || hh <= 0)
+        return;
+    // The source in fractions of the picture, left to right and top to bottom.
+    const double u0 = xSrc / wh, u1 = (double(xSrc) + cxSrc) / wh;
+    const double v0 = (hh - ySrc) / hh, v1 = (hh - (double(ySrc) + cySrc)) / hh;
+    // Where the picture's edges land when the source spans the destination.
+    auto land = [](double origin, double extent, double s0, double s1, double edge) {
+        return origin + (edge - s0) * extent / (s1 - s0);
+    };
+    double fx0 = land(x, cx, u0, u1, 0), fx1 = land(x, cx, u0, u1, 1);
+    double fy0 = land(y, cy, v0, v1, 0), fy1 = land(y, cy, v0, v1, 1);
+    if (fx1 < fx0) std::swap(fx0, fx1);
+    if (fy1 < fy0) std::swap(fy0, fy1);
+    auto coord = [](double v) { return static_cast<int>(std::clamp(std::lround(v), -(1L << 27), 1L << 27)); };
+    const zm::gdi::Rect whole{coord(fx0), coord(fy0), coord(fx1), coord(fy1)};
+    const zm::gdi::Rect dest{coord(std::min<double>(x, double(x) + cx)), coord(std::min<double>(y, double(y) + cy)),
+                             coord(std::max<double>(x, double(x) + cx)), coord(std::max<double>(y, double(y) + cy))};
+    if (whole.IsEmpty() || dest.IsEmpty())
+        return;
+    if (whole == dest) {
+        surface.DrawMetafile(dest, *m_picture.metafile);
+        return;
+    }
+    surface.Save();
+    surface.IntersectClipRect(dest);
+    surface.DrawMetafile(whole, *m_picture.metafile);
+    surface.Restore();
+}
+
 HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32_t y, std::int32_t cx,
                            std::int32_t cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
                            OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, const zm::gdi::Rect*)
@@ -389,8 +429,7 @@ HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32
     zm::gdi::Rect dest{clampCoord(dx0), clampCoord(dy0), clampCoord(dx1), clampCoord(dy1)};
 
     if (m_picture.metafile) {
-        // A metafile plays whole into the destination; its source rectangle is the whole frame.
-        surface->DrawMetafile(dest, *m_picture.metafile);
+        RenderMetafile(*surface, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
         return S_OK;
     }
 

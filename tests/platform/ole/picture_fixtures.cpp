@@ -416,6 +416,18 @@ Bytes MakeEmf()
     return mf->Bytes();
 }
 
+Bytes MakeTwoColourEmf()
+{
+    zm::gdi::Rect frame{0, 0, 1000, 500};
+    auto surface = zm::gdi::CreateMetafileSurface(u"", nullptr, &frame, u"");
+    surface->FillRect(zm::gdi::Rect{0, 0, 19, 19}, Rgb(255, 0, 0));
+    surface->FillRect(zm::gdi::Rect{19, 0, 38, 19}, Rgb(0, 0, 255));
+    std::optional<zm::gdi::Metafile> mf = surface->Close();
+    if (!mf)
+        throw std::runtime_error("emf");
+    return mf->Bytes();
+}
+
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");

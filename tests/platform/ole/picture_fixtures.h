@@ -35,5 +35,6 @@ Bytes MakeOffsetGif();
 Bytes MakePngIco();
 Bytes MakeIco();            // 16-colour 32 × 32 and 16 × 16 images; the 32 × 32 one has a transparent left half
 Bytes MakeEmf();            // a filled rectangle, frame 1000 × 500 HIMETRIC
+Bytes MakeTwoColourEmf();   // left half red, right half blue, frame 1000 × 500 HIMETRIC
 
 void WriteFile(const std::string& path, const Bytes& bytes);

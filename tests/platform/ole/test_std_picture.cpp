@@ -212,6 +212,22 @@ TEST(StdPicture, MetafileTakesItsFrameAndPlaysIntoTheDestination)
     EXPECT_EQ(s->GetPixel(20, 10), Rgb(0, 0, 255));
 }
 
+TEST(StdPicture, PartOfAMetafileDrawsOnlyThatPartInsideTheDestination)
+{
+    ComPtr<IPicture> p = Load(MakeTwoColourEmf());
+    auto [w, h] = SizeOf(p.Get());
+    auto s = Canvas(40, 20);
+    // The left (red) half, upright, into the left half of the canvas: the blue half would
+    // land on the canvas's right half and must be clipped away.
+    ASSERT_EQ(p->Render(s.get(), 0, 0, 20, 20, 0, h, w / 2, -h, nullptr), S_OK);
+    EXPECT_EQ(s->GetPixel(10, 10), Rgb(255, 0, 0));
+    EXPECT_EQ(s->GetPixel(30, 10), kBackground);
+    // The right (blue) half into the right half.
+    ASSERT_EQ(p->Render(s.get(), 20, 0, 20, 20, w / 2, h, w / 2, -h, nullptr), S_OK);
+    EXPECT_EQ(s->GetPixel(30, 10), Rgb(0, 0, 255));
+    EXPECT_EQ(s->GetPixel(10, 10), Rgb(255, 0, 0));
+}
+
 TEST(StdPicture, PositiveSourceHeightDrawsUpsideDownAndNegativeWidthMirrors)
 {
     ComPtr<IPicture> p = Load(MakeBmp24());
