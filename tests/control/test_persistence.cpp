@@ -3,6 +3,7 @@
 #include "container_site.h"
 #include "control_fixture.h"
 
+#include "platform/ole/persist_stream.h"
 #include "platform/ole/std_picture.h"
 #include "platform/ole/stream_reader.h"
 
@@ -74,6 +75,78 @@ TEST_F(ControlTest, FreshStreamStartsWithVersionExtentAndCaption)
     GUID clsid;
     std::memcpy(&clsid.Data1, &bytes[font + 2], 4);
     EXPECT_EQ(clsid.Data1, CLSID_StdFont.Data1);
+}
+
+// The whole stream of a fresh control, byte for byte: every entry in map order with the variant
+// type it is written as. The fonts' own data is the font object's, taken from the object itself.
+TEST_F(ControlTest, FreshStreamHoldsEveryEntryWithItsVariantType)
+{
+    ByteArray expected;
+    auto u16 = [&](std::uint16_t v) {
+        expected.push_back(std::uint8_t(v));
+        expected.push_back(std::uint8_t(v >> 8));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(std::uint16_t(v));
+        u16(std::uint16_t(v >> 16));
+    };
+    auto i2 = [&](std::int16_t v) { u16(2), u16(std::uint16_t(v)); };
+    auto i4 = [&](std::int32_t v) { u16(3), u32(std::uint32_t(v)); };
+    auto ui4 = [&](std::uint32_t v) { u16(19), u32(v); };
+    auto r4 = [&](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        u16(4), u32(bits);
+    };
+    auto str = [&](const std::u16string& v) {
+        u16(8), u32(std::uint32_t(v.size() * 2 + 2));
+        const ByteArray b = Utf16Bytes(v);
+        expected.insert(expected.end(), b.begin(), b.end());
+        u16(0);
+    };
+    auto font = [&](HRESULT (IImpreskCtl::*get)(IFontDisp**)) {
+        ComPtr<IFontDisp> f;
+        ASSERT_EQ((ctl.Get()->*get)(f.Put()), S_OK);
+        ASSERT_TRUE(f);
+        ComPtr<IPersistStream> persist = f.As<IPersistStream>();
+        ASSERT_TRUE(persist);
+        ComPtr<IStream> own = CreateMemoryStream();
+        ASSERT_EQ(OleSaveToStream(persist.Get(), own.Get()), S_OK);
+        ByteArray b;
+        ASSERT_EQ(GetStreamBytes(own.Get(), b), S_OK);
+        ASSERT_GT(b.size(), 16u);
+        u16(9);
+        expected.insert(expected.end(), b.begin(), b.end());
+    };
+    auto noPicture = [&] { u16(9), expected.insert(expected.end(), 16, 0); };
+
+    u32(0x300);
+    u32(1500), u32(1500);                                  // _cx, _cy raw
+    str(u"Zelmarc/COM");                                   // Caption
+    font(&IImpreskCtl::get_Font);
+    ui4(0x000020FF), ui4(0x00FFFFFF);                      // ForeColor, BackColor
+    i2(2000);                                              // _PropertyVersion
+    i4(1), i2(20), r4(50.0f), i4(7);                       // FrameShape, rate, FrameWidth, StampType
+    str(u"Corvane");
+    str(Text(&IImpreskCtl::get_StampDate, *ctl));
+    r4(1500.0f), r4(1500.0f);                              // StampWidth, StampHeight
+    i4(1);                                                 // StampCaptionFontAutoScale
+    str(u"Zelmarc/COM");                                   // StampCaption
+    font(&IImpreskCtl::get_StampDateFont);
+    font(&IImpreskCtl::get_StampNameFont);
+    i4(1), i4(1);                                          // date and name auto-scale
+    str(u"(^^)"), str(u"Zelmarc/COM Corvane"), str(u"?");  // DataText, watermark application, title
+    ui4(0x00FF8080), i4(0), str(u"");                      // WatermarkColor, Watermark, WatermarkText
+    font(&IImpreskCtl::get_WatermarkFont);
+    noPicture();                                           // BackgroundPicture
+    i4(1);                                                 // BackgroundPictureMode
+    font(&IImpreskCtl::get_StampCaptionFont2);
+    font(&IImpreskCtl::get_StampNameFont2);
+    font(&IImpreskCtl::get_StampCaptionFont3);
+    font(&IImpreskCtl::get_StampNameFont3);
+    for (int i = 0; i < 4; ++i) noPicture();               // corner pictures
+
+    EXPECT_EQ(SavedBytes(*ctl), expected);
 }
 
 TEST_F(ControlTest, StreamTailHoldsEmptyWatermarkTextAndNullPictures)
