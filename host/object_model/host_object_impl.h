@@ -8,6 +8,7 @@
 
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/no_type_info.h"
 
 #include <type_traits>
 #include <utility>
@@ -36,19 +37,8 @@ class HostObject : public ComObject<Interfaces...> {
 public:
     HostObject() : ComObject<Interfaces...>(nullptr, nullptr) {}
 
-    HRESULT GetTypeInfoCount(unsigned* pctinfo) override
-    {
-        if (!pctinfo)
-            return E_POINTER;
-        *pctinfo = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo) override
-    {
-        if (ppTInfo)
-            *ppTInfo = nullptr;
-        return E_NOTIMPL;
-    }
+    HRESULT GetTypeInfoCount(unsigned* pctinfo) override { return NoTypeInfoCount(pctinfo); }
+    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo) override { return NoTypeInfo(ppTInfo); }
     HRESULT GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID,
                           std::vector<DISPID>& dispids) override
     {

@@ -2,6 +2,7 @@
 
 #include "platform/com/com_object.h"
 #include "platform/com/connection_point.h"
+#include "platform/com/no_type_info.h"
 #include "platform/gdi/log_font.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/ole/std_font_object.h"
@@ -151,19 +152,8 @@ public:
     }
 
     // IFontDisp (IDispatch)
-    HRESULT GetTypeInfoCount(unsigned* pctinfo) override
-    {
-        if (!pctinfo)
-            return E_POINTER;
-        *pctinfo = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo) override
-    {
-        if (ppTInfo)
-            *ppTInfo = nullptr;
-        return E_NOTIMPL;
-    }
+    HRESULT GetTypeInfoCount(unsigned* pctinfo) override { return NoTypeInfoCount(pctinfo); }
+    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo) override { return NoTypeInfo(ppTInfo); }
     HRESULT GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID,
                           std::vector<DISPID>& dispids) override
     {

@@ -2,6 +2,7 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
+#include "platform/com/no_type_info.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/ole/persist_stream.h"
 #include "platform/ole/picture_decoder.h"
@@ -180,19 +181,8 @@ public:
     }
 
     // IPictureDisp (IDispatch)
-    HRESULT GetTypeInfoCount(unsigned* pctinfo) override
-    {
-        if (!pctinfo)
-            return E_POINTER;
-        *pctinfo = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo) override
-    {
-        if (ppTInfo)
-            *ppTInfo = nullptr;
-        return E_NOTIMPL;
-    }
+    HRESULT GetTypeInfoCount(unsigned* pctinfo) override { return NoTypeInfoCount(pctinfo); }
+    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo) override { return NoTypeInfo(ppTInfo); }
     HRESULT GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID, std::vector<DISPID>& dispids) override
     {
         static constexpr std::pair<const char16_t*, DISPID> kNames[] = {
