@@ -322,6 +322,46 @@ TEST(FontFitting, PixelHeightsRoundAndNeverFallToTheDefaultSize)
     EXPECT_EQ(ImpreskCtl::ScaledPixelHeight(1 << 30, 9600), zm::gdi::LogFont::kMaxPixelHeight);
 }
 
+struct LogFontCase {
+    FontDesc font;
+    std::u16string face;
+    int weight;
+    std::int32_t points;
+};
+
+class StampFontToLogFont : public ::testing::TestWithParam<LogFontCase> {};
+
+TEST_P(StampFontToLogFont, TakesBoldNotWeightAndWholePoints)
+{
+    const LogFontCase& c = GetParam();
+    zm::gdi::LogFont lf;
+    lf.width = lf.escapement = lf.orientation = 9;
+    ComPtr<IFontDisp> font = CreateStdFont(c.font).As<IFontDisp>();
+    EXPECT_EQ(ImpreskCtl::StampFontToLogFont(font.Get(), lf), c.points);
+    EXPECT_EQ(lf.faceName, c.face);
+    EXPECT_EQ(lf.weight, c.weight);
+    EXPECT_EQ(lf.italic, c.font.italic);
+    EXPECT_EQ(lf.underline, c.font.underline);
+    EXPECT_EQ(lf.strikeOut, c.font.strikethrough);
+    EXPECT_EQ(lf.charSet, std::uint8_t(c.font.charset));
+    EXPECT_EQ(lf.width, 0);
+    EXPECT_EQ(lf.escapement, 0);
+    EXPECT_EQ(lf.orientation, 0);
+    EXPECT_EQ(lf.outPrecision | lf.clipPrecision | lf.quality | lf.pitchAndFamily, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StampFontToLogFont,
+    ::testing::Values(
+        LogFontCase{FontDesc{u"Arial", CY{105000}, 400, 0, true, false, false}, u"Arial", 400, 10},
+        LogFontCase{FontDesc{u"Arial", CY{99999}, 600, 128, false, true, true}, u"Arial", 700, 9},   // bold: 700
+        LogFontCase{FontDesc{u"Arial", CY{120000}, 300, 128, false, false, false}, u"Arial", 400, 12},
+        LogFontCase{FontDesc{u"", CY{9999}, 400, 1, false, false, false}, u"ＭＳ Ｐゴシック", 400, 0},
+        LogFontCase{FontDesc{std::u16string(31, u'A'), CY{80000}, 400, 0, false, false, false},
+                    std::u16string(31, u'A'), 400, 8},
+        LogFontCase{FontDesc{std::u16string(32, u'A'), CY{80000}, 400, 0, false, false, false},
+                    u"ＭＳ Ｐゴシック", 400, 8}));   // too long for a face name
+
 TEST_F(Drawing, CaptionThatNeverFitsIsDrawnAtTheSmallestSize)
 {
     Size(k113px, k113px);
