@@ -232,6 +232,45 @@ TEST_F(TextDrawing, ColonsCutThreeSegmentsInThreeFonts)
     EXPECT_LT(s.texts[1].origin.x, s.texts[2].origin.x);
 }
 
+struct CentreCase {
+    ImpreskType type;
+    int bandTop, bandBottom;
+};
+
+class CentredText : public TextDrawing, public ::testing::WithParamInterface<CentreCase> {};
+
+// Each line is centred across the band, the block of lines centred down it.
+TEST_P(CentredText, LinesAreCentredInTheirBand)
+{
+    const CentreCase& c = GetParam();
+    ctl->put_StampType(c.type);
+    ctl->put_StampCaption(u"W;WWWW");
+    ComPtr<IFontDisp> slot1;
+    ctl->get_Font(slot1.Put());
+    zm::gdi::FontHandle handle;
+    ASSERT_EQ(FontOf(slot1)->get_hFont(&handle), S_OK);
+    RecordingSurface measure(113, 113);
+    measure.SelectFont(handle);
+    Rect one{0, 0, 0, 0}, four{0, 0, 0, 0};
+    measure.DrawText(u"W", one, zm::gdi::text_format::kCalcRect | zm::gdi::text_format::kSingleLine);
+    measure.DrawText(u"WWWW", four, zm::gdi::text_format::kCalcRect | zm::gdi::text_format::kSingleLine);
+    const int h = one.bottom, w1 = one.right, w4 = four.right;
+
+    RecordingSurface s = Draw(113, 113);
+    ASSERT_GE(s.texts.size(), 2u);
+    ASSERT_EQ(s.texts[0].text, u"W");
+    ASSERT_EQ(s.texts[1].text, u"WWWW");
+    const int left = (113 - w4) / 2;
+    const int top = c.bandTop + ((c.bandBottom - c.bandTop) - 2 * h) / 2;
+    // The block is widened by half its height on each side before the lines are placed.
+    EXPECT_EQ(s.texts[0].origin, (Point{left - h + ((w4 + 2 * h) - w1) / 2, top}));
+    EXPECT_EQ(s.texts[1].origin, (Point{left, top + h}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, CentredText,
+                         ::testing::Values(CentreCase{imkTypeCaption, 0, 113}, CentreCase{imkTypeCaptionDate, 0, 56},
+                                           CentreCase{imkTypeCaptionDateName, 0, 42}));
+
 TEST_F(TextDrawing, SemicolonsBreakCaptionsButNotDates)
 {
     ctl->put_StampType(imkTypeCaption);
