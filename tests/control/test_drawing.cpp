@@ -98,6 +98,30 @@ TEST_F(Drawing, UnknownFrameShapeDrawsUnclippedDividers)
     for (const auto& l : s.lines) EXPECT_FALSE(l.clip);
 }
 
+TEST_F(Drawing, WatermarkLinesStartInsideTheExtentNotTheDrawingRectangle)
+{
+    Size(k113px, k113px);   // fw 2
+    ctl->put_StampType(imkTypeNull);
+    ctl->put_FrameShape(imkFrameNull);
+    ctl->put_WatermarkTitle(u"T;U");
+    ctl->put_WatermarkApplication(u"App");
+    ctl->put_WatermarkText(u"X;Y");
+    ctl->putref_WatermarkFont(NewFont(6).Get());
+    RecordingSurface s(300, 300);
+    ctl->DrawStamp(s, Rect{50, 60, 250, 260}, 0, true);
+    ASSERT_EQ(s.texts.size(), 4u);
+    const int line = s.texts[1].origin.y - s.texts[0].origin.y;
+    ASSERT_GT(line, 0);
+    const std::vector<std::pair<std::u16string, Point>> expected = {
+        {u"T", Point{2, 2}}, {u"U@App", Point{2, 2 + line}}, {u"X", Point{2, 2 + 2 * line}}, {u"Y", Point{2, 2 + 3 * line}}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(s.texts[i].text, expected[i].first);
+        EXPECT_EQ(s.texts[i].origin, expected[i].second);
+        ASSERT_TRUE(s.texts[i].clipRect);
+        EXPECT_EQ(s.texts[i].clipRect->right, 113 - 4);   // Wpx - 2 fw
+    }
+}
+
 TEST_F(Drawing, RoundedRectangleUsesOneRadiusForOutlineAndClip)
 {
     Size(k100px, k100px);
