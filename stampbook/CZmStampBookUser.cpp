@@ -1,6 +1,7 @@
 #include "stampbook/CZmStampBookUser.h"
 
 #include "stampbook/CZmStampError.h"
+#include "stampbook/KeyValueFile.h"
 #include "stampbook/modZmStamp.h"
 
 #include "platform/com/com_error.h"
@@ -139,27 +140,10 @@ void CZmStampBookUser::Load()
     } catch (const ComError& e) {
         CZmStampError().ExceptionalMessage(e, kLoadLocation);
     }
-    if (stream) {
-        while (true) {
-            try {
-                if (stream->AtEndOfLine())
-                    break;
-                const std::u16string line = stream->ReadLine();
-                const std::size_t eq = line.find(u'=');
-                if (eq != std::u16string::npos)
-                    ReadLine(line.substr(0, eq), line.substr(eq + 1));
-            } catch (const std::exception&) {
-                // A value that does not convert leaves its setting unchanged.
-                if (stream->AtEndOfStream())
-                    break;
-            }
-        }
-        try {
-            stream->Close();
-        } catch (const std::exception&) {
-            // Closing a file opened for reading frees it; nothing is lost.
-        }
-    }
+    if (stream)
+        KeyValueFile::Read(*stream, [this](const std::u16string& key, const std::u16string& value) {
+            ReadLine(key, value);
+        });
     m_bModify = false;
 }
 
@@ -254,7 +238,7 @@ void CZmStampBookUser::Save()
                                u"Make the file readable, or move it away, and start again.",
                            kSaveLocation);
         std::unique_ptr<zm::fso::TextStream> stream = FileSystem().FS().CreateTextFile(path, true);
-#define ZM_WRITE(key, kind, field) stream->WriteLine(std::u16string(key) + u"=" + Write(field));
+#define ZM_WRITE(key, kind, field) KeyValueFile::Write(*stream, key, Write(field));
         ZM_USER_SETTINGS(ZM_WRITE)
 #undef ZM_WRITE
         // The file replaces the old one only here; a failure before leaves it.

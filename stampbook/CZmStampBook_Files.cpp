@@ -6,6 +6,7 @@
 #include "stampbook/CZmStampError.h"
 #include "stampbook/CZmStampPassword.h"
 #include "stampbook/CZm_CommaStream.h"
+#include "stampbook/KeyValueFile.h"
 
 #include "platform/com/com_error.h"
 #include "platform/com/variant.h"
@@ -80,16 +81,6 @@ void ReadFont(const std::u16string& strValue, CZm_Font& target)
     target.Font(objFont.Font());
 }
 
-void SplitLine(const std::u16string& line, std::u16string& key, std::u16string& value, bool& ok)
-{
-    const std::size_t eq = line.find(u'=');
-    ok = eq != std::u16string::npos;
-    if (ok) {
-        key = line.substr(0, eq);
-        value = line.substr(eq + 1);
-    }
-}
-
 } // namespace
 
 std::u16string CZmStampBook::GetStampIndexFilePath()
@@ -128,7 +119,7 @@ void CZmStampBook::SaveStampIndex()
                                u"Make the file readable, or move it away, and start again.",
                            kSaveIndexLocation);
         std::unique_ptr<zm::fso::TextStream> stream = FileSystem().FS().CreateTextFile(path, true);
-        stream->WriteLine(std::u16string(kKeySelectStamp) + u"=" + m_strSelectStamp);
+        KeyValueFile::Write(*stream, kKeySelectStamp, m_strSelectStamp);
         CZmStampNames& names = StampNames();
         CZm_CommaStream objStream;
         for (std::int16_t i = 0; i < names.Count(); ++i) {
@@ -136,7 +127,7 @@ void CZmStampBook::SaveStampIndex()
             objStream.ClearItem();
             objStream.PutItem(objName->LabelName());
             objStream.PutItem(objName->EntityName());
-            stream->WriteLine(std::u16string(kKeyStamp) + u"=" + objStream.Stream());
+            KeyValueFile::Write(*stream, kKeyStamp, objStream.Stream());
         }
         // The file replaces the old one only here; a failure before leaves it.
         stream->Close();
@@ -173,54 +164,36 @@ void CZmStampBook::LoadStampIndex()
 
     bool bWriteBack = false;
     CZmStampNames& names = StampNames();
-    while (true) {
-        try {
-            if (stream->AtEndOfLine())
-                break;
-            std::u16string key, value;
-            bool ok = false;
-            SplitLine(stream->ReadLine(), key, value, ok);
-            if (!ok)
-                continue;
-            if (key == kKeySelectStamp) {
-                strSelectStamp = value;
-            } else if (key == kKeyStamp) {
-                CZm_CommaStream objStream;
-                objStream.Stream(value);
-                const std::u16string strLabel = objStream.PickItem();
-                std::u16string strEntityName = objStream.PickItem();
-                bool bRefused = false;
-                if (!IsEntityToken(strEntityName)) {
-                    bRefused = true;
-                    strEntityName.clear();
-                }
-                const bool bFresh = strEntityName.empty();
-                if (names.AddItem(strLabel, strEntityName)) {
-                    // A drawn entity name is written back, so the stamp finds
-                    // the same data file at the next start.
-                    if (bFresh)
-                        bWriteBack = true;
-                    if (bRefused)
-                        CZmStampError().ExceptionalMessage(
-                            ComError(E_INVALIDARG,
-                                     u"The stamp index names a data file for the stamp \"" + strLabel +
-                                         u"\" that is not a plain file name. The stamp starts from the default "
-                                         u"settings under a new data file name.",
-                                     kLoadIndexLocation),
-                            kLoadIndexLocation);
-                }
+    KeyValueFile::Read(*stream, [&](const std::u16string& key, const std::u16string& value) {
+        if (key == kKeySelectStamp) {
+            strSelectStamp = value;
+        } else if (key == kKeyStamp) {
+            CZm_CommaStream objStream;
+            objStream.Stream(value);
+            const std::u16string strLabel = objStream.PickItem();
+            std::u16string strEntityName = objStream.PickItem();
+            bool bRefused = false;
+            if (!IsEntityToken(strEntityName)) {
+                bRefused = true;
+                strEntityName.clear();
             }
-        } catch (const std::exception&) {
-            // A line that cannot be taken has no effect; reading goes on.
-            if (stream->AtEndOfStream())
-                break;
+            const bool bFresh = strEntityName.empty();
+            if (names.AddItem(strLabel, strEntityName)) {
+                // A drawn entity name is written back, so the stamp finds
+                // the same data file at the next start.
+                if (bFresh)
+                    bWriteBack = true;
+                if (bRefused)
+                    CZmStampError().ExceptionalMessage(
+                        ComError(E_INVALIDARG,
+                                 u"The stamp index names a data file for the stamp \"" + strLabel +
+                                     u"\" that is not a plain file name. The stamp starts from the default "
+                                     u"settings under a new data file name.",
+                                 kLoadIndexLocation),
+                        kLoadIndexLocation);
+            }
         }
-    }
-    try {
-        stream->Close();
-    } catch (const std::exception&) {
-        // Closing a file opened for reading frees it; nothing is lost.
-    }
+    });
     try {
         SelectStamp(strSelectStamp);
     } catch (const std::exception&) {
@@ -244,9 +217,7 @@ bool CZmStampBook::SaveStampData()
                            kSaveDataLocation);
         CZmStampEngine& engine = StampEngine();
         std::unique_ptr<zm::fso::TextStream> stream = FileSystem().FS().CreateTextFile(path, true);
-        auto line = [&](const char16_t* key, const std::u16string& value) {
-            stream->WriteLine(std::u16string(key) + u"=" + value);
-        };
+        auto line = [&](const char16_t* key, const std::u16string& value) { KeyValueFile::Write(*stream, key, value); };
         auto font = [&](const char16_t* key, const ComPtr<IFont>& fntFont) {
             CZm_Font objFont;
             objFont.Font(fntFont);
@@ -342,26 +313,9 @@ bool CZmStampBook::LoadStampData()
         CZmStampError().ExceptionalMessage(e, kLoadDataLocation);
         return false;
     }
-    while (true) {
-        try {
-            if (stream->AtEndOfLine())
-                break;
-            std::u16string key, value;
-            bool ok = false;
-            SplitLine(stream->ReadLine(), key, value, ok);
-            if (ok)
-                ReadStampDataLine(key, value);
-        } catch (const std::exception&) {
-            // A value that does not convert leaves its setting as it was.
-            if (stream->AtEndOfStream())
-                break;
-        }
-    }
-    try {
-        stream->Close();
-    } catch (const std::exception&) {
-        // Closing a file opened for reading frees it; nothing is lost.
-    }
+    KeyValueFile::Read(*stream, [this](const std::u16string& key, const std::u16string& value) {
+        ReadStampDataLine(key, value);
+    });
     m_bStampModify = false;
     return true;
 }

@@ -404,6 +404,22 @@ TEST_F(BookFiles, AnUnchangedStampWithItsFileIsNotWrittenAgain)
     EXPECT_NE(Read(BaseFile()), "StampWidth=1\r\n");
 }
 
+TEST_F(BookFiles, ALineBreakInAValueNeverCutsTheFileShort)
+{
+    // Text boxes hand over bare LF, CR or CR LF; written raw, an empty line would end the
+    // next reading and every setting after it would be lost.
+    auto book = NewBook();
+    book->StampNameText(u"one\ntwo");
+    book->AttachNoteMemo(u"a\r\n\r\nb\rc");
+    book->StampWidth(2468);
+    book->DoSaveStampData();
+    auto again = NewBook();
+    again->LoadStampData();
+    EXPECT_EQ(again->StampNameText(), u"one;two");
+    EXPECT_EQ(again->AttachNoteMemo(), u"a;;b;c");
+    EXPECT_EQ(again->StampWidth(), 2468);
+}
+
 TEST_F(BookFiles, AFailedSaveLeavesTheOldFile)
 {
     auto book = NewBook();
