@@ -397,8 +397,9 @@ HRESULT ImpreskCtl::Save(IPropertyBag* bag, bool clearDirty, bool)
     if (FAILED(hr)) return hr;
     for (const PropertyMapEntry& e : PropertyMap()) {
         Variant value;
-        if (e.kind == PropKind::ExtentCx) value = Variant(m_sizeExtent.cx);
-        else if (e.kind == PropKind::ExtentCy) value = Variant(m_sizeExtent.cy);
+        // The extent goes into a bag as two unsigned 32-bit values, the same four bytes the stream holds.
+        if (e.kind == PropKind::ExtentCx) value = Variant(static_cast<std::uint32_t>(m_sizeExtent.cx));
+        else if (e.kind == PropKind::ExtentCy) value = Variant(static_cast<std::uint32_t>(m_sizeExtent.cy));
         else if (FAILED(hr = InvokeGet(e.dispid, value))) return hr;
         if (FAILED(hr = bag->Write(e.name, value))) return hr;
     }
@@ -452,11 +453,11 @@ HRESULT ImpreskCtl::Load(IPropertyBag* bag, IErrorLog* log)
     std::vector<std::pair<const PropertyMapEntry*, Variant>> values;
     for (const PropertyMapEntry& e : PropertyMap()) {
         Variant value;
-        if (e.kind == PropKind::ExtentCx || e.kind == PropKind::ExtentCy) value = Variant(std::int32_t(0));
+        if (e.kind == PropKind::ExtentCx || e.kind == PropKind::ExtentCy) value = Variant(std::uint32_t(0));
         if (FAILED(hr = ReadBag(bag, log, e.name, value))) return hr;
         if (hr == S_FALSE) continue;
         if (e.kind == PropKind::ExtentCx || e.kind == PropKind::ExtentCy) {
-            (e.kind == PropKind::ExtentCx ? extent.cx : extent.cy) = value.lVal();
+            (e.kind == PropKind::ExtentCx ? extent.cx : extent.cy) = static_cast<std::int32_t>(value.ulVal());
             extentGiven = true;
             continue;
         }

@@ -232,12 +232,9 @@ std::u16string Ascii(const char* s)
 }
 
 // Automation's dates run from 100-01-01 to 9999-12-31; nullopt outside them (and for NaN).
-constexpr double kFirstDate = -657434.0;
-constexpr double kLastDateEnd = 2958466.0;
-
 std::optional<std::u16string> FormatDate(DATE d)
 {
-    if (!(d >= kFirstDate && d < kLastDateEnd))
+    if (!(d >= kMinDate && d <= kMaxDate))
         return std::nullopt;
     double whole = std::trunc(d);
     double fraction = std::fabs(d - whole);
@@ -319,6 +316,7 @@ Variant::Variant(double v) : m_vt(VT_R8), m_r(v) {}
 Variant::Variant(CY v) : m_vt(VT_CY), m_i(v.int64) {}
 Variant::Variant(bool v) : m_vt(VT_BOOL), m_i(v ? VARIANT_TRUE : VARIANT_FALSE) {}
 Variant::Variant(std::uint8_t v) : m_vt(VT_UI1), m_i(v) {}
+Variant::Variant(std::uint32_t v) : m_vt(VT_UI4), m_i(v) {}
 Variant::Variant(std::u16string v) : m_vt(VT_BSTR), m_s(std::move(v)) {}
 Variant::Variant(const char16_t* v) : m_vt(VT_BSTR), m_s(v ? v : u"") {}
 Variant::Variant(ComPtr<IDispatch> v) : m_vt(VT_DISPATCH), m_disp(std::move(v)) {}
@@ -382,7 +380,7 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
         if (target == VT_BSTR) { out = Variant(std::u16string()); return S_OK; }
         if (target == VT_NULL) return DISP_E_TYPEMISMATCH;
         break;   // zero
-    case VT_I2: case VT_I4: case VT_UI1: case VT_BOOL:
+    case VT_I2: case VT_I4: case VT_UI1: case VT_UI4: case VT_BOOL:
         n.i = m_i;
         break;
     case VT_ERROR:
@@ -418,14 +416,15 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     }
 
     switch (target) {
-    case VT_I2: case VT_I4: case VT_UI1: {
+    case VT_I2: case VT_I4: case VT_UI1: case VT_UI4: {
         std::int64_t lo = target == VT_I2 ? INT16_MIN : target == VT_I4 ? INT32_MIN : 0;
-        std::int64_t hi = target == VT_I2 ? INT16_MAX : target == VT_I4 ? INT32_MAX : 255;
+        std::int64_t hi = target == VT_I2 ? INT16_MAX : target == VT_I4 ? INT32_MAX : target == VT_UI1 ? 255 : UINT32_MAX;
         std::int64_t v = 0;
         if (HRESULT hr = ToInteger(n, lo, hi, v); FAILED(hr)) return hr;
         if (target == VT_I2) out = Variant(static_cast<std::int16_t>(v));
         else if (target == VT_I4) out = Variant(static_cast<std::int32_t>(v));
-        else out = Variant(static_cast<std::uint8_t>(v));
+        else if (target == VT_UI1) out = Variant(static_cast<std::uint8_t>(v));
+        else out = Variant(static_cast<std::uint32_t>(v));
         return S_OK;
     }
     case VT_R4: {

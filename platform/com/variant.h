@@ -25,6 +25,7 @@ enum VARTYPE : std::uint16_t {
     VT_BOOL = 11,
     VT_UNKNOWN = 13,
     VT_UI1 = 17,
+    VT_UI4 = 19,
     VT_ARRAY = 0x2000,
 };
 
@@ -60,6 +61,7 @@ public:
     static Variant Date(DATE d);
     Variant(bool v);
     Variant(std::uint8_t v);
+    Variant(std::uint32_t v);
     Variant(std::u16string v);
     Variant(const char16_t* v);
     Variant(ComPtr<IDispatch> v);
@@ -79,6 +81,7 @@ public:
     DATE date() const { return m_r; }
     std::int16_t boolVal() const { return static_cast<std::int16_t>(m_i); }
     std::uint8_t bVal() const { return static_cast<std::uint8_t>(m_i); }
+    std::uint32_t ulVal() const { return static_cast<std::uint32_t>(m_i); }
     HRESULT scode() const { return static_cast<HRESULT>(m_i); }
     const std::u16string& bstrVal() const { return m_s; }
     const ComPtr<IDispatch>& pdispVal() const { return m_disp; }
@@ -103,7 +106,7 @@ public:
 
 private:
     VARTYPE m_vt = VT_EMPTY;
-    std::int64_t m_i = 0;   // I2, I4, CY, BOOL, UI1, ERROR
+    std::int64_t m_i = 0;   // I2, I4, CY, BOOL, UI1, UI4, ERROR
     double m_r = 0;         // R4, R8, DATE
     std::u16string m_s;
     ComPtr<IDispatch> m_disp;

@@ -367,6 +367,11 @@ TEST_F(ControlTest, BagFlattensOnlyTheAttributesThatDiffer)
     EXPECT_LT(at(u"_cx"), at(u"_cy"));
     EXPECT_LT(at(u"_cy"), at(u"Caption"));
     EXPECT_LT(at(u"LeftTopCornerPicture"), at(u"RightBottomCornerPicture"));
+    // The extent is stored as unsigned 32-bit values.
+    Variant cx;
+    ASSERT_EQ(bag->Read(u"_cx", &cx, nullptr), S_OK);
+    EXPECT_EQ(cx.vt(), VT_UI4);
+    EXPECT_EQ(cx.ulVal(), 1500u);
 }
 
 TEST_F(ControlTest, BagRoundTripGivesEqualButUnsharedFonts)

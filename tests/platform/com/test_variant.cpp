@@ -98,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, ::testing::Values(
     ConversionCase{"BSTR_time_to_DATE", Variant(u"18:00"), VT_DATE, S_OK, Variant::Date(0.75)},
     ConversionCase{"BSTR_bad_day", Variant(u"2023/02/29"), VT_DATE, DISP_E_TYPEMISMATCH, {}},
     ConversionCase{"BSTR_leap_day", Variant(u"2024/02/29"), VT_DATE, S_OK, Variant::Date(45351.0)},
+    // Unsigned 32-bit values: the whole range, and nothing outside it.
+    ConversionCase{"I4_to_UI4", Variant(std::int32_t{70000}), VT_UI4, S_OK, Variant(std::uint32_t{70000})},
+    ConversionCase{"I4_negative_to_UI4", Variant(std::int32_t{-1}), VT_UI4, DISP_E_OVERFLOW, {}},
+    ConversionCase{"R8_to_UI4_top", Variant(4294967295.0), VT_UI4, S_OK, Variant(std::uint32_t{4294967295u})},
+    ConversionCase{"R8_past_UI4", Variant(4294967296.0), VT_UI4, DISP_E_OVERFLOW, {}},
+    ConversionCase{"UI4_to_I4_overflow", Variant(std::uint32_t{3000000000u}), VT_I4, DISP_E_OVERFLOW, {}},
+    ConversionCase{"UI4_to_BSTR", Variant(std::uint32_t{3000000000u}), VT_BSTR, S_OK, Variant(u"3000000000")},
+    ConversionCase{"BSTR_to_UI4", Variant(u"1500"), VT_UI4, S_OK, Variant(std::uint32_t{1500})},
     // A date outside 100-01-01 .. 9999-12-31 (or not a number) has no text.
     ConversionCase{"DATE_after_9999_to_BSTR", Variant::Date(2958466.0), VT_BSTR, DISP_E_OVERFLOW, {}},
     ConversionCase{"DATE_before_100_to_BSTR", Variant::Date(-657435.0), VT_BSTR, DISP_E_OVERFLOW, {}},
