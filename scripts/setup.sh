@@ -15,6 +15,8 @@ packages=(
   libzip-dev libpugixml-dev libssl-dev
   qt6-base-dev
 )
+# clang with its runtimes builds the fuzz target of the control's stream loader.
+packages+=(clang libclang-rt-14-dev)
 # The office suite checks what we write (interop tests); no GUI needed.
 office=(libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui)
 
