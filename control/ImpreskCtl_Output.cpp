@@ -2,7 +2,7 @@
 // encoding, and the enhanced metafile drawn with the watermark and without a background.
 #include "control/ImpreskCtl.h"
 
-#include "control/MemoryPngCodec.h"
+#include "control/memory_png_codec.h"
 #include "control/bmp_file_image.h"
 
 #include "platform/fso/atomic_file_writer.h"

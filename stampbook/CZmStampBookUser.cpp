@@ -1,7 +1,7 @@
 #include "stampbook/CZmStampBookUser.h"
 
 #include "stampbook/CZmStampError.h"
-#include "stampbook/KeyValueFile.h"
+#include "stampbook/key_value_file.h"
 #include "stampbook/modZmStamp.h"
 
 #include "platform/com/com_error.h"

@@ -6,7 +6,7 @@
 #include "stampbook/CZmStampError.h"
 #include "stampbook/CZmStampPassword.h"
 #include "stampbook/CZm_CommaStream.h"
-#include "stampbook/KeyValueFile.h"
+#include "stampbook/key_value_file.h"
 
 #include "platform/com/com_error.h"
 #include "platform/com/variant.h"

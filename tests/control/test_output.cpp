@@ -1,7 +1,7 @@
 // The seal as BMP, PNG and enhanced-metafile bytes and files.
 #include "control_fixture.h"
 
-#include "control/MemoryPngCodec.h"
+#include "control/memory_png_codec.h"
 #include "control/bmp_file_image.h"
 
 #include "platform/gdi/metafile.h"

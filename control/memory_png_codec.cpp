@@ -1,4 +1,4 @@
-#include "control/MemoryPngCodec.h"
+#include "control/memory_png_codec.h"
 
 #include "control/bmp_file_image.h"
 

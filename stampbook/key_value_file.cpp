@@ -1,4 +1,4 @@
-#include "stampbook/KeyValueFile.h"
+#include "stampbook/key_value_file.h"
 
 #include <exception>
 
