@@ -197,18 +197,17 @@ public:
     {
         Enter("ScaleHeight");
         Each([&](ShapeData& s) {
-            float h = factor * (relativeToOriginalSize ? s.nativeHeight : s.height);
-            if (s.lockAspectRatio && s.height > 0) s.width *= h / s.height;
-            s.height = h;
+            // Locked proportions scale both sides from the same base.
+            if (s.lockAspectRatio) s.width = factor * (relativeToOriginalSize ? s.nativeWidth : s.width);
+            s.height = factor * (relativeToOriginalSize ? s.nativeHeight : s.height);
         });
     }
     void ScaleWidth(float factor, bool relativeToOriginalSize) override
     {
         Enter("ScaleWidth");
         Each([&](ShapeData& s) {
-            float w = factor * (relativeToOriginalSize ? s.nativeWidth : s.width);
-            if (s.lockAspectRatio && s.width > 0) s.height *= w / s.width;
-            s.width = w;
+            if (s.lockAspectRatio) s.height = factor * (relativeToOriginalSize ? s.nativeHeight : s.height);
+            s.width = factor * (relativeToOriginalSize ? s.nativeWidth : s.width);
         });
     }
     bool LockAspectRatio() override { Enter("LockAspectRatio"); return One().lockAspectRatio; }
@@ -348,8 +347,16 @@ PictureMeasurer DefaultPictureMeasurer()
             return std::nullopt;
         OLE_XSIZE_HIMETRIC w = 0;
         OLE_YSIZE_HIMETRIC h = 0;
+        std::int16_t type = 0;
         if (FAILED(picture->get_Width(&w)) || FAILED(picture->get_Height(&h)) || w <= 0 || h <= 0)
             return std::nullopt;
+        if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP) {
+            // The loader rounds a raster's pixels up to whole HIMETRIC; a point is 4/3 pixel.
+            auto points = [](std::int32_t him) {
+                return std::round(static_cast<float>(him) * 96.0f / 2540.0f) * 0.75f;
+            };
+            return PictureSize{points(w), points(h)};
+        }
         return PictureSize{static_cast<float>(w) * 72.0f / 2540.0f, static_cast<float>(h) * 72.0f / 2540.0f};
     };
 }
@@ -368,6 +375,8 @@ ShapePtr AddMemoryPicture(HostState& host, ShapeList& list, const std::u16string
     s->isInline = isInline;
     s->width = s->nativeWidth = size->width;
     s->height = s->nativeHeight = size->height;
+    // The hosts insert pictures with their proportions locked.
+    s->lockAspectRatio = true;
     list.items.push_back(s);
     return s;
 }

@@ -201,20 +201,8 @@ public:
         for (PictureShape s : All())
             Resize(s, std::nullopt, points);
     }
-    void ScaleHeight(float factor, bool relativeToOriginalSize) override
-    {
-        for (PictureShape s : All()) {
-            double base = relativeToOriginalSize ? Own(s).second / kEmuPerPt : s.Height();
-            Resize(s, std::nullopt, static_cast<float>(base * factor));
-        }
-    }
-    void ScaleWidth(float factor, bool relativeToOriginalSize) override
-    {
-        for (PictureShape s : All()) {
-            double base = relativeToOriginalSize ? Own(s).first / kEmuPerPt : s.Width();
-            Resize(s, static_cast<float>(base * factor), std::nullopt);
-        }
-    }
+    void ScaleHeight(float factor, bool relativeToOriginalSize) override { Scale(factor, relativeToOriginalSize, false); }
+    void ScaleWidth(float factor, bool relativeToOriginalSize) override { Scale(factor, relativeToOriginalSize, true); }
     bool LockAspectRatio() override
     {
         pugi::xml_node locks = Find(One().Frame(), "picLocks");
@@ -266,6 +254,19 @@ private:
         if (it != m_host->ownSize.end())
             return it->second;
         return {std::llround(s.Width() * kEmuPerPt), std::llround(s.Height() * kEmuPerPt)};
+    }
+    // Locked proportions scale both sides from the same base, so that scaling a
+    // stretched picture by 1 of its own size gives that size back.
+    void Scale(float factor, bool relativeToOriginalSize, bool width)
+    {
+        for (PictureShape s : All()) {
+            auto own = Own(s);
+            double w = relativeToOriginalSize ? own.first / kEmuPerPt : s.Width();
+            double h = relativeToOriginalSize ? own.second / kEmuPerPt : s.Height();
+            bool lock = Find(s.Frame(), "picLocks").attribute("noChangeAspect").as_bool();
+            s.SetSize(lock || width ? static_cast<float>(w * factor) : s.Width(),
+                      lock || !width ? static_cast<float>(h * factor) : s.Height());
+        }
     }
     void Resize(PictureShape& s, std::optional<float> width, std::optional<float> height)
     {
@@ -401,10 +402,9 @@ public:
             result->SetLeft(left.value_or(0));
             result->SetTop(top.value_or(0));
         }
-        if (width && *width >= 0)
-            result->SetWidth(*width);
-        if (height && *height >= 0)
-            result->SetHeight(*height);
+        // The sizes asked for are taken as they are, whatever the proportions.
+        if ((width && *width >= 0) || (height && *height >= 0))
+            shape.SetSize(width && *width >= 0 ? *width : shape.Width(), height && *height >= 0 ? *height : shape.Height());
         return result;
     }
 

@@ -1,0 +1,259 @@
+// The in-memory model and the model over real files answer the add-in alike: the same
+// calls on a document opened by either give the same values and the same errors.
+#include "host/memory/memory_document_opener.h"
+#include "host/object_model/excel/excel_application.h"
+#include "host/object_model/host_errors.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
+#include "host/object_model/powerpoint/powerpoint_application.h"
+#include "host/object_model/word/word_application.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "platform/com/com_error.h"
+#include "platform/text/utf.h"
+#include "tests/host/ooxml/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zm::host;
+using zm::ooxml::test::TempFolder;
+
+namespace {
+
+// A 10 x 5 pixel picture: 7.5 x 3.75 points at 96 dots per inch.
+const std::u16string kWide = zm::text::FromUtf8(std::string(ZM_OFFICE_DATA) + "/seal-10x5.bmp");
+constexpr float kWideWidth = 7.5f, kWideHeight = 3.75f;
+
+HRESULT ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ComError& e) {
+        return e.Number();
+    }
+    return S_OK;
+}
+
+enum class Model { Memory, Ooxml };
+
+class BothModels : public ::testing::TestWithParam<Model> {
+protected:
+    template <typename App>
+    ComPtr<App> Open(const std::string& fixture, HostKind kind)
+    {
+        OpenRequest request;
+        request.path = m_tmp.Copy(fixture);
+        request.kind = kind;
+        if (kind == HostKind::Word)
+            request.place.selectionStart = request.place.selectionEnd = 0;
+        std::unique_ptr<IDocumentOpener> opener;
+        if (GetParam() == Model::Memory)
+            opener = std::make_unique<memory::MemoryDocumentOpener>();
+        else
+            opener = std::make_unique<ooxml::OoxmlDocumentOpener>();
+        return QueryAs<App>(opener->Open(request));
+    }
+
+    TempFolder m_tmp;
+};
+
+TEST_P(BothModels, ExcelPictureTakesTheAskedSizeAndScalesBackToItsOwn)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto shapes = app->ActiveSheet()->Shapes();
+    auto shape = shapes->AddPicture(kWide, false, true, 10, 20, 100, 100);
+    EXPECT_FLOAT_EQ(shape->Left(), 10);
+    EXPECT_FLOAT_EQ(shape->Top(), 20);
+    EXPECT_FLOAT_EQ(shape->Width(), 100);
+    EXPECT_FLOAT_EQ(shape->Height(), 100);
+    // A new picture keeps its proportions when one side is changed.
+    EXPECT_TRUE(shape->LockAspectRatio());
+    shape->ScaleHeight(1, true);
+    shape->ScaleWidth(1, true);
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
+    shape->SetWidth(15);
+    EXPECT_FLOAT_EQ(shape->Height(), 7.5f);
+    shape->ScaleHeight(2, false);
+    EXPECT_FLOAT_EQ(shape->Width(), 30);
+    EXPECT_FLOAT_EQ(shape->Height(), 15);
+    shape->SetLockAspectRatio(false);
+    shape->ScaleWidth(1, true);
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), 15);
+}
+
+TEST_P(BothModels, ExcelShapeRotationZOrderAndPictureDefaults)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto shapes = app->ActiveSheet()->Shapes();
+    auto first = shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    auto second = shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    EXPECT_GT(first->Id(), 0);
+    EXPECT_NE(first->Id(), second->Id());
+    EXPECT_NE(first->Name(), second->Name());
+    EXPECT_EQ(shapes->Count(), 2);
+    EXPECT_EQ(shapes->Item(2)->Id(), second->Id());
+    second->SetRotation(370);
+    EXPECT_FLOAT_EQ(second->Rotation(), 10);
+    second->SetRotation(-30);
+    EXPECT_FLOAT_EQ(second->Rotation(), 330);
+    EXPECT_EQ(ErrorOf([&] { second->ZOrder(msoSendBehindText); }), kErrInvalidCall);
+    second->ZOrder(msoSendToBack);
+    EXPECT_EQ(shapes->Item(1)->Id(), second->Id());
+    EXPECT_EQ(ErrorOf([&] { shapes->Item(3); }), kErrInvalidCall);
+    EXPECT_EQ(first->AlternativeText(), u"");
+    EXPECT_EQ(first->PictureFormat()->TransparentBackground(), msoFalse);
+    EXPECT_EQ(first->PictureFormat()->TransparencyColor(), 0xFFFFFF);
+    EXPECT_EQ(first->Fill()->Visible(), msoTrue);
+    first->PictureFormat()->SetTransparentBackground(msoTrue);
+    first->PictureFormat()->SetTransparencyColor(0x00123456);
+    first->Fill()->SetVisible(msoFalse);
+    EXPECT_EQ(first->PictureFormat()->TransparentBackground(), msoTrue);
+    EXPECT_EQ(first->PictureFormat()->TransparencyColor(), 0x00123456);
+    EXPECT_EQ(first->Fill()->Visible(), msoFalse);
+    EXPECT_EQ(ErrorOf([&] { shapes->AddPicture(u"/no/such/picture.png", false, true, 0, 0, 100, 100); }),
+              kErrBadPicture);
+    EXPECT_EQ(shapes->Count(), 2);
+}
+
+TEST_P(BothModels, ExcelProtectionAndCellLocks)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto sheet = app->ActiveSheet();
+    EXPECT_FALSE(sheet->ProtectContents());
+    EXPECT_EQ(app->Cells()->Locked(), Variant(true));
+    app->Cells()->SetLocked(false);
+    app->Rows(u"3:3")->SetLocked(true);
+    EXPECT_EQ(app->Cells(3, 2)->Locked(), Variant(true));
+    EXPECT_EQ(app->Cells(4, 2)->Locked(), Variant(false));
+    EXPECT_EQ(app->Rows(u"3:3")->Locked(), Variant(true));
+    EXPECT_EQ(app->Cells()->Locked().vt(), VT_NULL);
+    EXPECT_EQ(ErrorOf([&] { app->Rows(u"row 3"); }), kErrObjectDefined);
+    app->Rows(u"5:5")->Select();
+    EXPECT_EQ(app->ActiveCell()->Row(), 5);
+    EXPECT_EQ(app->ActiveCell()->Column(), 1);
+    EXPECT_EQ(app->ActiveCell()->MergeArea()->Row(), 5);
+    sheet->Unprotect(u"pw");   // not protected: no error
+    sheet->Protect(u"pw", true, true, true);
+    EXPECT_TRUE(sheet->ProtectContents());
+    EXPECT_EQ(ErrorOf([&] { sheet->Protect(u"other", true, true, true); }), kErrObjectDefined);
+    EXPECT_EQ(ErrorOf([&] { app->Rows(u"4:4")->SetLocked(true); }), kErrObjectDefined);
+    EXPECT_EQ(ErrorOf([&] { sheet->Unprotect(u"PW"); }), kErrObjectDefined);
+    EXPECT_TRUE(sheet->ProtectContents());
+    sheet->Unprotect(u"pw");
+    EXPECT_FALSE(sheet->ProtectContents());
+}
+
+TEST_P(BothModels, WordProtectionVersionsAndEmptySelection)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto doc = app->ActiveDocument();
+    EXPECT_EQ(doc->ProtectionType(), wdNoProtection);
+    EXPECT_EQ(app->Selection()->ShapeRange()->Count(), 0);
+    EXPECT_EQ(ErrorOf([&] { doc->Unprotect(u"pw"); }), kErrDocumentProtected);
+    doc->Protect(wdAllowOnlyComments, false, u"pw");
+    EXPECT_EQ(doc->ProtectionType(), wdAllowOnlyComments);
+    EXPECT_EQ(ErrorOf([&] { doc->Protect(wdAllowOnlyComments, false, u"pw"); }), kErrDocumentProtected);
+    EXPECT_EQ(ErrorOf([&] { doc->Unprotect(u"PW"); }), kErrWrongPassword);
+    EXPECT_EQ(ErrorOf([&] { app->Selection()->InlineShapes()->AddPicture(kWide, false, true); }),
+              kErrDocumentProtected);
+    doc->Unprotect(u"pw");
+    EXPECT_EQ(doc->ProtectionType(), wdNoProtection);
+    EXPECT_EQ(doc->Versions()->Count(), 0);
+    doc->Versions()->Save(u"v2");
+    EXPECT_EQ(doc->Versions()->Count(), 1);
+}
+
+TEST_P(BothModels, WordInlinePictureHasItsOwnSizeAndNoFloatingMembers)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto shape = app->Selection()->InlineShapes()->AddPicture(kWide, false, true);
+    EXPECT_EQ(shape->TypeName(), u"InlineShape");
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
+    EXPECT_EQ(ErrorOf([&] { shape->Id(); }), ComError::MissingMember(u"Id", u"InlineShape").Number());
+    EXPECT_EQ(ErrorOf([&] { shape->ZOrder(msoSendBehindText); }),
+              ComError::MissingMember(u"ZOrder", u"InlineShape").Number());
+    shape->SetAlternativeText(u"key");
+    EXPECT_EQ(shape->AlternativeText(), u"key");
+    shape->PictureFormat()->SetTransparentBackground(msoTrue);
+    EXPECT_EQ(shape->PictureFormat()->TransparentBackground(), msoTrue);
+    shape->Fill()->SetVisible(msoFalse);
+    EXPECT_EQ(shape->Fill()->Visible(), msoFalse);
+}
+
+TEST_P(BothModels, PowerPointPictureAtTheCornerInItsOwnSizeAndOrder)
+{
+    auto app = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    auto selection = app->ActiveWindow()->Selection();
+    EXPECT_EQ(ErrorOf([&] { selection->ShapeRange(); }), kErrNothingSelected);
+    auto shapes = selection->SlideRange()->Shapes();
+    std::int32_t before = shapes->Count();
+    auto shape = shapes->AddPicture(kWide, false, true, 0, 0, -1, -1);
+    EXPECT_FLOAT_EQ(shape->Left(), 0);
+    EXPECT_FLOAT_EQ(shape->Top(), 0);
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
+    EXPECT_EQ(shapes->Count(), before + 1);
+    EXPECT_EQ(shapes->Item(before + 1)->Id(), shape->Id());
+    shape->Select();
+    auto range = app->ActiveWindow()->Selection()->ShapeRange();
+    ASSERT_EQ(range->Count(), 1);
+    range->ZOrder(msoSendToBack);
+    EXPECT_EQ(shapes->Item(1)->Id(), shape->Id());
+    EXPECT_EQ(ErrorOf([&] { range->ZOrder(msoSendBehindText); }), kErrInvalidCall);
+    EXPECT_FALSE(app->ActivePresentation()->ReadOnly());
+}
+
+// What a property of each type reads back as, and what the collection refuses.
+struct PropertyCase {
+    std::int32_t type;
+    Variant value;
+    Variant stored;
+};
+
+TEST_P(BothModels, CustomPropertiesKeepTheirTypeAndRefuseWhatTheHostRefuses)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto props = app->ActiveWorkbook()->CustomDocumentProperties();
+    const PropertyCase cases[] = {
+        {msoPropertyTypeNumber, Variant(std::int32_t{7}), Variant(std::int32_t{7})},
+        {msoPropertyTypeBoolean, Variant(true), Variant(true)},
+        {msoPropertyTypeDate, Variant::Date(46000.5), Variant::Date(46000.5)},
+        {msoPropertyTypeString, Variant(u"値"), Variant(u"値")},
+        {msoPropertyTypeFloat, Variant(2.5), Variant(2.5)},
+        {msoPropertyTypeString, Variant(std::int32_t{12}), Variant(u"12")},
+        {msoPropertyTypeNumber, Variant(u"34"), Variant(std::int32_t{34})},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::u16string name = u"p" + zm::text::FromUtf8(std::to_string(++n));
+        SCOPED_TRACE(n);
+        props->Add(name, false, c.type, c.value);
+        auto p = props->Item(name);
+        EXPECT_EQ(p->Type(), c.type);
+        EXPECT_EQ(p->Value(), c.stored);
+    }
+    EXPECT_EQ(ErrorOf([&] { props->Item(u"missing"); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { props->Add(u"P1", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { props->Add(u"q", false, 0, Variant(u"x")); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { props->Add(u"q", false, 6, Variant(u"x")); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { props->Add(u"", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { props->Add(u"q", false, msoPropertyTypeNumber, Variant(u"abc")); }),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(ErrorOf([&] { props->Item(u"p1")->SetValue(Variant(u"abc")); }), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(props->Item(u"p1")->Value(), Variant(std::int32_t{7}));
+    props->Item(u"P4")->Delete();
+    EXPECT_EQ(ErrorOf([&] { props->Item(u"p4"); }), kErrInvalidCall);
+    EXPECT_EQ(props->Count(), 6);
+    auto builtin = app->ActiveWorkbook()->BuiltinDocumentProperties();
+    EXPECT_EQ(ErrorOf([&] { builtin->Add(u"q", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
+                         [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
+
+} // namespace
