@@ -254,7 +254,8 @@ public:
         Enter("Unprotect");
         if (!m_sheet->protectContents)
             return;
-        if (password.value_or(u"") != m_sheet->protectionPassword)
+        // A sheet protected without a password opens whatever password is given.
+        if (!m_sheet->protectionPassword.empty() && password.value_or(u"") != m_sheet->protectionPassword)
             Raise(kErrObjectDefined, u"The password you supplied is not correct.");
         m_sheet->protectContents = false;
         m_sheet->protectDrawingObjects = false;

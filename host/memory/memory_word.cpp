@@ -237,7 +237,8 @@ public:
         Enter("Unprotect");
         if (m_doc->protectionType == wdNoProtection)
             Raise(kErrDocumentProtected, u"The document is not protected.");
-        if (password != m_doc->protectionPassword)
+        // A document protected without a password opens whatever password is given.
+        if (!m_doc->protectionPassword.empty() && password != m_doc->protectionPassword)
             Raise(kErrWrongPassword, u"The password is incorrect.");
         m_doc->protectionType = wdNoProtection;
         m_doc->protectionPassword.clear();

@@ -2,6 +2,12 @@
 // calls on a document opened by either give the same values and the same errors.
 #include "host/memory/memory_document_opener.h"
 #include "host/object_model/excel/excel_application.h"
+#include "host/object_model/excel/excel_drawing_object.h"
+#include "host/object_model/excel/excel_pictures.h"
+#include "host/object_model/excel/excel_range.h"
+#include "host/object_model/excel/excel_window.h"
+#include "host/object_model/excel/excel_worksheet.h"
+#include "host/object_model/excel/excel_worksheets.h"
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/office_constants.h"
@@ -251,6 +257,125 @@ TEST_P(BothModels, CustomPropertiesKeepTheirTypeAndRefuseWhatTheHostRefuses)
     EXPECT_EQ(props->Count(), 6);
     auto builtin = app->ActiveWorkbook()->BuiltinDocumentProperties();
     EXPECT_EQ(ErrorOf([&] { builtin->Add(u"q", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
+}
+
+TEST_P(BothModels, ExcelSelectionOfAPictureAndTheApplicationState)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    EXPECT_EQ(app->Selection()->TypeName(), u"Range");
+    EXPECT_GE(std::stod(zm::text::ToUtf8(app->Version())), 10.0);
+    EXPECT_TRUE(app->Ready());
+    EXPECT_TRUE(app->Visible());
+    EXPECT_TRUE(app->ScreenUpdating());
+    app->SetScreenUpdating(false);
+    EXPECT_FALSE(app->ScreenUpdating());
+    app->SetCutCopyMode(0);
+    EXPECT_DOUBLE_EQ(app->ActiveWindow()->Zoom(), 100);
+    app->ActiveWindow()->SetZoom(75);
+    EXPECT_DOUBLE_EQ(app->ActiveWindow()->Zoom(), 75);
+    EXPECT_EQ(ErrorOf([&] { app->ActiveWindow()->SetZoom(5); }), kErrObjectDefined);
+    EXPECT_EQ(ErrorOf([&] { app->Cells(0, 1); }), kErrObjectDefined);
+    auto cell = app->Cells(3, 2);
+    EXPECT_EQ(cell->Row(), 3);
+    EXPECT_EQ(cell->Column(), 2);
+    EXPECT_GT(cell->Left(), 0);
+    EXPECT_GT(cell->Top(), 0);
+    EXPECT_GT(cell->Width(), 0);
+    EXPECT_GT(cell->Height(), 0);
+    EXPECT_FLOAT_EQ(app->Cells(3, 3)->Left(), cell->Left() + cell->Width());
+    EXPECT_FLOAT_EQ(app->Cells(4, 2)->Top(), cell->Top() + cell->Height());
+    auto shape = app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    shape->SetAlternativeText(u"key");
+    shape->Select();
+    auto selected = app->Selection();
+    EXPECT_EQ(selected->TypeName(), u"Picture");
+    auto drawing = QueryAs<excel::IDrawingObject>(selected.Get());
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->Name(), shape->Name());
+    EXPECT_EQ(drawing->ShapeRange()->AlternativeText(), u"key");
+    drawing->Delete();
+    EXPECT_EQ(app->ActiveSheet()->Shapes()->Count(), 0);
+    auto picture = app->ActiveSheet()->Pictures()->Insert(kWide);
+    EXPECT_EQ(picture->TypeName(), u"Picture");
+    auto shapes = app->ActiveSheet()->Shapes();
+    ASSERT_EQ(shapes->Count(), 1);
+    EXPECT_EQ(shapes->Item(1)->Name(), picture->Name());
+    EXPECT_FLOAT_EQ(picture->Width(), kWideWidth);
+    ASSERT_GE(app->Worksheets()->Count(), 1);
+    EXPECT_EQ(app->Worksheets()->Item(1)->Name(), app->ActiveSheet()->Name());
+    EXPECT_EQ(ErrorOf([&] { app->Worksheets()->Item(app->Worksheets()->Count() + 1); }), kErrSubscriptOutOfRange);
+}
+
+TEST_P(BothModels, ProtectionWithoutAPasswordOpensWithAnyAndTakesANewOne)
+{
+    {
+        auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+        auto sheet = app->ActiveSheet();
+        sheet->Protect(u"", true, true, true);
+        EXPECT_TRUE(sheet->ProtectContents());
+        sheet->Protect(u"pw", true, true, true);
+        EXPECT_EQ(ErrorOf([&] { sheet->Unprotect(u""); }), kErrObjectDefined);
+        sheet->Unprotect(u"pw");
+        sheet->Protect(u"", true, true, true);
+        sheet->Unprotect(u"anything");
+        EXPECT_FALSE(sheet->ProtectContents());
+        app->Rows(u"2:2")->SetLocked(true);
+        sheet->Protect(u"pw", true, true, true);
+        EXPECT_EQ(ErrorOf([&] { sheet->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100); }),
+                  kErrObjectDefined);
+    }
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto doc = app->ActiveDocument();
+    doc->Protect(wdAllowOnlyComments, false, u"");
+    doc->Unprotect(u"anything");
+    EXPECT_EQ(doc->ProtectionType(), wdNoProtection);
+}
+
+TEST_P(BothModels, WordFloatingPictureSelectionAndEndOfLine)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto doc = app->ActiveDocument();
+    auto anchor = app->Selection()->Range();
+    auto shape = doc->Shapes()->AddPicture(kWide, false, true, {}, {}, {}, {}, ComPtr<IDispatch>(anchor));
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
+    EXPECT_EQ(doc->Shapes()->Count(), 1);
+    shape->Select();
+    auto range = app->Selection()->ShapeRange();
+    ASSERT_EQ(range->Count(), 1);
+    EXPECT_EQ(range->Id(), shape->Id());
+    EXPECT_EQ(range->TypeName(), u"ShapeRange");
+    range->SetRotation(30);
+    EXPECT_FLOAT_EQ(shape->Rotation(), 30);
+    range->ZOrder(msoSendBehindText);
+    range->ZOrder(msoBringInFrontOfText);
+    app->Selection()->Range()->Select();
+    EXPECT_EQ(app->Selection()->ShapeRange()->Count(), 0);
+    std::int32_t start = app->Selection()->Range()->Start();
+    app->Selection()->EndKey(wdLine, wdMove);
+    auto after = app->Selection()->Range();
+    EXPECT_EQ(after->Start(), after->End());
+    EXPECT_GE(after->Start(), start);
+}
+
+TEST_P(BothModels, ADocumentOpenedReadOnlyIsNotSaved)
+{
+    OpenRequest request;
+    request.path = m_tmp.Copy("memo.docx");
+    request.kind = HostKind::Word;
+    request.readOnly = true;
+    request.place.selectionStart = request.place.selectionEnd = 0;
+    std::unique_ptr<IDocumentOpener> opener;
+    if (GetParam() == Model::Memory)
+        opener = std::make_unique<memory::MemoryDocumentOpener>();
+    else
+        opener = std::make_unique<ooxml::OoxmlDocumentOpener>();
+    auto app = QueryAs<word::IApplication>(opener->Open(request));
+    auto doc = app->ActiveDocument();
+    EXPECT_TRUE(doc->ReadOnly());
+    EXPECT_EQ(doc->Name(), u"memo.docx");
+    EXPECT_EQ(doc->Path(), zm::text::FromUtf8(m_tmp.Path().string()));
+    EXPECT_EQ(ErrorOf([&] { doc->Save(); }), kErrObjectDefined);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
