@@ -96,10 +96,8 @@ public:
         if (m_book->sheets[m_book->activeSheet] != m_sheet)
             Raise(kErrObjectDefined, u"Cells can only be selected on the active sheet.");
         m_sheet->selection = m_rect;
-        if (!m_rect.Contains(m_sheet->activeRow, m_sheet->activeColumn)) {
-            m_sheet->activeRow = m_rect.row1;
-            m_sheet->activeColumn = m_rect.col1;
-        }
+        m_sheet->activeRow = m_rect.row1;
+        m_sheet->activeColumn = m_rect.col1;
         m_sheet->shapes->selected.clear();
     }
     Variant Locked() override

@@ -7,6 +7,7 @@
 #include "platform/com/com_error.h"
 
 #include <algorithm>
+#include <set>
 
 namespace zm::host::ooxml {
 
@@ -45,7 +46,9 @@ public:
     Variant Locked() override
     {
         return Guard([&] {
-            // The corners and every cell the sheet lists inside the area decide.
+            // A cell the sheet does not list takes its row's format, else its column's:
+            // every listed row and column range inside the area, one unlisted row and
+            // column, and every listed cell decide.
             std::optional<bool> seen;
             bool mixed = false;
             auto look = [&](const CellRef& c) {
@@ -54,9 +57,33 @@ public:
                     mixed = true;
                 seen = l;
             };
-            look(m_area.first);
-            look(m_area.last);
             pugi::xml_node data = XmlPart::Child(SheetRoot(), "sheetData");
+            std::set<int> rows{m_area.first.row, m_area.last.row}, cols{m_area.first.col, m_area.last.col};
+            std::set<int> listedRows;
+            for (pugi::xml_node r : data.children())
+                if (int n = r.attribute("r").as_int(); n >= m_area.first.row && n <= m_area.last.row)
+                    listedRows.insert(n);
+            rows.insert(listedRows.begin(), listedRows.end());
+            for (int n = m_area.first.row; n <= m_area.last.row; ++n)
+                if (!listedRows.count(n)) {
+                    rows.insert(n);
+                    break;
+                }
+            int uncovered = m_area.first.col;
+            for (pugi::xml_node c : XmlPart::Child(SheetRoot(), "cols").children()) {
+                int lo = std::max(c.attribute("min").as_int(), m_area.first.col);
+                int hi = std::min(c.attribute("max").as_int(), m_area.last.col);
+                if (lo > hi)
+                    continue;
+                cols.insert({lo, hi});
+                if (uncovered >= lo && uncovered <= hi)
+                    uncovered = hi + 1;
+            }
+            if (uncovered <= m_area.last.col)
+                cols.insert(uncovered);
+            for (int r : rows)
+                for (int c : cols)
+                    look(CellRef{r, c});
             for (pugi::xpath_node x : data.select_nodes(".//*[local-name()='c']"))
                 if (auto c = CellRef::Parse(x.node().attribute("r").value()); c && m_area.Contains(*c))
                     look(*c);

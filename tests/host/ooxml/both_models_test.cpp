@@ -378,6 +378,36 @@ TEST_P(BothModels, ADocumentOpenedReadOnlyIsNotSaved)
     EXPECT_EQ(ErrorOf([&] { doc->Save(); }), kErrObjectDefined);
 }
 
+TEST_P(BothModels, ExcelSelectingAllCellsAndARowMovesTheActiveCell)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    app->Cells(4, 3)->Select();
+    EXPECT_EQ(app->ActiveCell()->Row(), 4);
+    EXPECT_EQ(app->ActiveCell()->Column(), 3);
+    app->Cells()->Select();
+    EXPECT_EQ(app->ActiveCell()->Row(), 1);
+    EXPECT_EQ(app->ActiveCell()->Column(), 1);
+    auto all = QueryAs<excel::IRange>(app->Selection().Get());
+    ASSERT_TRUE(all);
+    all->SetLocked(false);
+    app->Rows(u"6:6")->Select();
+    EXPECT_EQ(app->ActiveCell()->Row(), 6);
+    QueryAs<excel::IRange>(app->Selection().Get())->SetLocked(true);
+    EXPECT_EQ(app->Cells(6, 9)->Locked(), Variant(true));
+    EXPECT_EQ(app->Cells(7, 1)->Locked(), Variant(false));
+    EXPECT_EQ(app->Rows(u"3:7")->Locked().vt(), VT_NULL);
+    EXPECT_EQ(app->Rows(u"3:7")->Row(), 3);
+}
+
+TEST_P(BothModels, ALinkedPropertyNeedsItsSource)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto custom = app->ActiveDocument()->CustomDocumentProperties();
+    std::int32_t before = custom->Count();
+    EXPECT_EQ(ErrorOf([&] { custom->Add(u"linked", true, msoPropertyTypeString, Variant(), u""); }), kErrInvalidCall);
+    EXPECT_EQ(custom->Count(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
