@@ -110,9 +110,20 @@ public:
                 if (other->anchor > m_doc->selectionStart)
                     other->anchor = std::max(m_doc->selectionStart, other->anchor - cut);
         }
+        // The picture is one character of the text, as the file model keeps it.
+        pos = std::clamp(pos, 0, static_cast<std::int32_t>(m_doc->text.size()));
+        m_doc->text.insert(static_cast<std::size_t>(pos), 1, u'\x01');
+        for (auto* list : {m_doc->inlineShapes.get(), m_doc->shapes.get()})
+            for (auto& other : list->items)
+                if (other != s && other->anchor >= pos)
+                    ++other->anchor;
         s->anchor = pos;
-        if (atSelection)
-            m_doc->selectionEnd = m_doc->selectionStart = pos;
+        if (atSelection) {
+            m_doc->selectionEnd = m_doc->selectionStart = pos + 1;
+        } else {
+            if (m_doc->selectionStart >= pos) ++m_doc->selectionStart;
+            if (m_doc->selectionEnd >= pos) ++m_doc->selectionEnd;
+        }
         std::stable_sort(m_doc->inlineShapes->items.begin(), m_doc->inlineShapes->items.end(),
                          [](const ShapePtr& a, const ShapePtr& b) { return a->anchor < b->anchor; });
         return MakeMemoryShape(m_host, m_doc->inlineShapes, s);

@@ -145,8 +145,10 @@ TEST(MemoryWord, InlinePictureReplacesTheSelectedTextAndHasNoId)
     s->word->selectionEnd = 18;
     auto app = App<word::IApplication>(s);
     auto shape = app->Selection()->InlineShapes()->AddPicture(u"a.png", false, true);
-    EXPECT_EQ(s->word->text, u"Approved by \rSecond line\r");
+    // The picture takes the selected text's place as one character; the cursor follows it.
+    EXPECT_EQ(s->word->text, u"Approved by \x01\rSecond line\r");
     EXPECT_EQ(s->word->inlineShapes->items.at(0)->anchor, 12);
+    EXPECT_EQ(app->Selection()->Range()->Start(), 13);
     EXPECT_EQ(ErrorOf([&] { shape->Id(); }), kErrObjectDoesNotSupportMember);
     shape->SetAlternativeText(u"key");
     EXPECT_EQ(s->word->inlineShapes->items[0]->alternativeText, u"key");

@@ -12,6 +12,12 @@
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/office_constants.h"
 #include "host/object_model/powerpoint/powerpoint_application.h"
+#include "host/object_model/powerpoint/powerpoint_document_window.h"
+#include "host/object_model/powerpoint/powerpoint_selection.h"
+#include "host/object_model/powerpoint/powerpoint_slide.h"
+#include "host/object_model/powerpoint/powerpoint_slide_range.h"
+#include "host/object_model/powerpoint/powerpoint_slides.h"
+#include "host/object_model/powerpoint/powerpoint_presentation.h"
 #include "host/object_model/word/word_application.h"
 #include "host/ooxml/ooxml_document_opener.h"
 #include "platform/com/com_error.h"
@@ -406,6 +412,57 @@ TEST_P(BothModels, ALinkedPropertyNeedsItsSource)
     std::int32_t before = custom->Count();
     EXPECT_EQ(ErrorOf([&] { custom->Add(u"linked", true, msoPropertyTypeString, Variant(), u""); }), kErrInvalidCall);
     EXPECT_EQ(custom->Count(), before);
+}
+
+TEST_P(BothModels, WordInlinePicturesAreNoFloatingShapesAndVersionsKeepProtection)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto doc = app->ActiveDocument();
+    std::int32_t start = app->Selection()->Range()->Start();
+    app->Selection()->InlineShapes()->AddPicture(kWide, false, true);
+    EXPECT_EQ(app->Selection()->Range()->Start(), start + 1);
+    EXPECT_EQ(doc->Shapes()->Count(), 0);
+    EXPECT_EQ(app->Selection()->ShapeRange()->Count(), 0);
+    doc->Protect(wdAllowOnlyComments, false, u"v");
+    doc->Versions()->Save(u"承認");
+    EXPECT_EQ(doc->Versions()->Count(), 1);
+    EXPECT_EQ(doc->ProtectionType(), wdAllowOnlyComments);
+    doc->Unprotect(u"v");
+}
+
+TEST_P(BothModels, ExcelOldPictureInsertLandsAtTheActiveCell)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    app->Cells(3, 2)->Select();
+    auto picture = app->ActiveSheet()->Pictures()->Insert(kWide);
+    auto cell = app->ActiveCell();
+    EXPECT_FLOAT_EQ(picture->Left(), cell->Left());
+    EXPECT_FLOAT_EQ(picture->Top(), cell->Top());
+    EXPECT_FLOAT_EQ(picture->Height(), kWideHeight);
+    picture->SetTop(cell->Top() + 2);
+    auto shape = app->ActiveSheet()->Shapes()->Item(app->ActiveSheet()->Shapes()->Count());
+    EXPECT_EQ(shape->Name(), picture->Name());
+    EXPECT_FLOAT_EQ(shape->Top(), cell->Top() + 2);
+}
+
+TEST_P(BothModels, SlideShapeIdsAreKeptPerSlideInOrder)
+{
+    auto app = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    auto slides = app->ActivePresentation()->Slides();
+    ASSERT_GE(slides->Count(), 1);
+    auto shapes = slides->Item(1)->Shapes();
+    auto a = shapes->AddPicture(kWide, false, true, 0, 0, -1, -1);
+    auto b = shapes->AddPicture(kWide, false, true, 0, 0, -1, -1);
+    EXPECT_NE(a->Id(), b->Id());
+    EXPECT_EQ(shapes->Item(shapes->Count())->Id(), b->Id());
+    EXPECT_EQ(slides->Item(1)->SlideIndex(), 1);
+    EXPECT_EQ(ErrorOf([&] { slides->Item(slides->Count() + 1); }), kErrInvalidCall);
+    b->Select();
+    a->Select(false);
+    EXPECT_EQ(app->ActiveWindow()->Selection()->ShapeRange()->Count(), 2);
+    EXPECT_EQ(ErrorOf([&] { app->ActiveWindow()->Selection()->ShapeRange()->Id(); }), kErrInvalidCall);
+    a->Delete();
+    EXPECT_EQ(app->ActiveWindow()->Selection()->ShapeRange()->Count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
