@@ -13,10 +13,13 @@ namespace zm::gdi::emf {
 
 enum RecordType : std::uint32_t {
     kHeader = 1,
+    kPolygon = 3,
+    kPolyPolygon = 8,
     kEof = 14,
     kSaveDc = 33,
     kRestoreDc = 34,
     kSetBkMode = 18,
+    kSetPolyFillMode = 19,
     kSetTextColor = 24,
     kSetBkColor = 25,
     kMoveToEx = 27,
@@ -33,6 +36,8 @@ enum RecordType : std::uint32_t {
     kStretchDiBits = 81,
     kExtCreateFontIndirectW = 82,
     kExtTextOutW = 84,
+    kPolygon16 = 86,
+    kPolyPolygon16 = 91,
 };
 
 inline constexpr std::uint32_t kSignature = 0x464D4520;   // " EMF"
@@ -47,6 +52,8 @@ inline constexpr std::uint32_t kRgnCopy = 5;
 inline constexpr std::uint32_t kEtoOpaque = 0x2;
 inline constexpr std::uint32_t kEtoClipped = 0x4;
 inline constexpr std::uint32_t kGmCompatible = 1;
+inline constexpr std::uint32_t kBrushSolid = 0;
+inline constexpr std::uint32_t kBrushNull = 1;
 inline constexpr std::size_t kHeaderSize = 108;      // with both header extensions
 inline constexpr std::size_t kLogFontWSize = 92;
 

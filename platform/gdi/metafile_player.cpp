@@ -168,13 +168,27 @@ private:
         case emf::kSetTextColor: m_s.SetTextColor(r.U32(8)); break;
         case emf::kSetBkColor: m_s.SetBackgroundColor(r.U32(8)); break;
         case emf::kSetBkMode: m_s.SetBackgroundMode(BackgroundMode(r.U32(8))); break;
-        case emf::kSaveDc: m_s.Save(); ++m_saves; break;
+        case emf::kSetPolyFillMode:
+            m_fillMode = r.U32(8) == std::uint32_t(PolyFillMode::Winding) ? PolyFillMode::Winding : PolyFillMode::Alternate;
+            break;
+        case emf::kSaveDc:
+            m_s.Save();
+            m_saved.push_back({m_brush, m_fillMode});
+            ++m_saves;
+            break;
         case emf::kRestoreDc:
             if (m_saves > 0) {
                 m_s.Restore();
+                m_brush = m_saved.back().first;
+                m_fillMode = m_saved.back().second;
+                m_saved.pop_back();
                 --m_saves;
             }
             break;
+        case emf::kPolygon: Polygons(r, false, false); break;
+        case emf::kPolygon16: Polygons(r, false, true); break;
+        case emf::kPolyPolygon: Polygons(r, true, false); break;
+        case emf::kPolyPolygon16: Polygons(r, true, true); break;
         case emf::kMoveToEx: m_s.MoveTo(m_map.P(r.I32(8), r.I32(12))); break;
         case emf::kLineTo: m_s.LineTo(m_map.P(r.I32(8), r.I32(12))); break;
         case emf::kArc:
@@ -224,6 +238,36 @@ private:
             m_s.SelectFont(*f);
         else if (auto* b = std::get_if<Brush>(&it->second))
             m_brush = *b;
+    }
+
+    // POLYGON(16) and POLYPOLYGON(16): bounds, [polygon count,] point count, [counts,] points.
+    void Polygons(const emf::RecordReader& r, bool many, bool shortPoints)
+    {
+        const std::uint32_t nPolys = many ? r.U32(24) : 1;
+        const std::uint32_t nPoints = r.U32(many ? 28 : 24);
+        const std::size_t countsAt = many ? 32 : 28;
+        const std::size_t pointSize = shortPoints ? 4 : 8;
+        if (nPolys == 0 || !r.Has(countsAt, std::size_t(nPolys) * (many ? 4 : 0)))
+            return;
+        const std::size_t pointsAt = countsAt + std::size_t(nPolys) * (many ? 4 : 0);
+        if (!r.Has(pointsAt, std::size_t(nPoints) * pointSize))
+            return;
+        std::vector<std::vector<Point>> polygons;
+        std::size_t next = 0;
+        for (std::uint32_t i = 0; i < nPolys; ++i) {
+            const std::size_t n = many ? r.U32(countsAt + std::size_t(i) * 4) : nPoints;
+            if (n > nPoints - next)
+                return;
+            std::vector<Point> poly;
+            poly.reserve(n);
+            for (std::size_t k = 0; k < n; ++k, ++next) {
+                const std::size_t at = pointsAt + next * pointSize;
+                poly.push_back(shortPoints ? m_map.P(std::int16_t(r.U16(at)), std::int16_t(r.U16(at + 2)))
+                                           : m_map.P(r.I32(at), r.I32(at + 4)));
+            }
+            polygons.push_back(std::move(poly));
+        }
+        m_s.Polygon(polygons, m_brush.null ? std::nullopt : std::optional<ColorRef>(m_brush.color), m_fillMode);
     }
 
     void Outline(const Rect& b)
@@ -332,6 +376,8 @@ private:
     Mapping m_map;
     std::map<std::uint32_t, Object> m_objects;
     Brush m_brush;
+    PolyFillMode m_fillMode = PolyFillMode::Alternate;
+    std::vector<std::pair<Brush, PolyFillMode>> m_saved;
     int m_saves = 0;
     std::optional<Region> m_outerClip;
 };

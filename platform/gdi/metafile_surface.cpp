@@ -66,6 +66,46 @@ public:
                            std::max(box.left, box.right), std::max(box.top, box.bottom)});
     }
 
+    void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill,
+                 PolyFillMode fillMode) override
+    {
+        std::vector<const std::vector<Point>*> drawn;
+        std::size_t points = 0;
+        for (const auto& poly : polygons)
+            if (poly.size() >= 2) {
+                drawn.push_back(&poly);
+                points += poly.size();
+            }
+        const bool stroked = State().pen.style != PenStyle::Null;
+        if (drawn.empty() || (!fill && !stroked) || points > (std::size_t(1) << 24))
+            return;
+        Sync();
+        SyncBrush(fill);
+        if (m_fillMode != fillMode) {
+            emf::RecordWriter w(emf::kSetPolyFillMode);
+            w.U32(std::uint32_t(fillMode));
+            Add(w);
+            m_fillMode = fillMode;
+        }
+        Rect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (const auto* poly : drawn)
+            for (const Point& p : *poly) {
+                box.left = std::min(box.left, p.x);
+                box.top = std::min(box.top, p.y);
+                box.right = std::max(box.right, p.x);
+                box.bottom = std::max(box.bottom, p.y);
+            }
+        emf::RecordWriter w(emf::kPolyPolygon);
+        w.RectL(box).U32(std::uint32_t(drawn.size())).U32(std::uint32_t(points));
+        for (const auto* poly : drawn)
+            w.U32(std::uint32_t(poly->size()));
+        for (const auto* poly : drawn)
+            for (const Point& p : *poly)
+                w.I32(p.x).I32(p.y);
+        Add(w);
+        IncludeStroke(Rect{box.left, box.top, Sat(box.right + 1LL), Sat(box.bottom + 1LL)});
+    }
+
     void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
     {
         Rect s = Rect{srcOrigin.x, srcOrigin.y, Sat((long long)srcOrigin.x + dest.Width()),
@@ -273,6 +313,27 @@ private:
         }
     }
 
+    // Brushes are only used by polygons, so they are brought in line there alone.
+    void SyncBrush(std::optional<ColorRef> fill)
+    {
+        if (m_brushWritten && m_brush == fill)
+            return;
+        const std::uint32_t old = m_brushIndex;
+        if (!fill) {
+            Select(emf::kStockNullBrush);
+            m_brushIndex = 0;
+        } else {
+            m_brushIndex = Allocate();
+            emf::RecordWriter w(emf::kCreateBrushIndirect);
+            w.U32(m_brushIndex).U32(emf::kBrushSolid).U32(*fill & 0x00FFFFFF).U32(0);
+            Add(w);
+            Select(m_brushIndex);
+        }
+        Release(old);
+        m_brush = fill;
+        m_brushWritten = true;
+    }
+
     void WriteStretch(const Rect& dest, const Bitmap& src, const Rect& s, RasterOp op)
     {
         Sync();
@@ -372,6 +433,10 @@ private:
     std::uint32_t m_penIndex = 0;
     FontHandle m_font;
     std::uint32_t m_fontIndex = 0;
+    std::optional<ColorRef> m_brush;
+    bool m_brushWritten = false;
+    std::uint32_t m_brushIndex = 0;
+    PolyFillMode m_fillMode = PolyFillMode::Alternate;
     ColorRef m_textColor = 0;
     ColorRef m_bkColor = 0x00FFFFFF;
     BackgroundMode m_bkMode = BackgroundMode::Opaque;

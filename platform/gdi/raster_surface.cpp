@@ -122,6 +122,36 @@ public:
         Stroke(pen);
     }
 
+    void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill,
+                 PolyFillMode fillMode) override
+    {
+        // The fill runs along the vertices themselves, so it covers the pixels inside; the
+        // outline runs through the vertex pixels' centres, as lines do.
+        auto path = [&](double offset) {
+            cairo_new_path(m_cr);
+            for (const auto& poly : polygons) {
+                if (poly.size() < 2)
+                    continue;
+                cairo_move_to(m_cr, C(poly[0].x + offset), C(poly[0].y + offset));
+                for (std::size_t i = 1; i < poly.size(); ++i)
+                    cairo_line_to(m_cr, C(poly[i].x + offset), C(poly[i].y + offset));
+                cairo_close_path(m_cr);
+            }
+        };
+        if (fill) {
+            path(0.0);
+            cairo_set_fill_rule(m_cr, fillMode == PolyFillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                                         : CAIRO_FILL_RULE_EVEN_ODD);
+            SetSource(m_cr, *fill);
+            cairo_fill(m_cr);
+        }
+        const Pen& pen = State().pen;
+        if (pen.style == PenStyle::Null)
+            return;
+        path(0.5);
+        Stroke(pen);
+    }
+
     void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
     {
         Rect d = dest.Intersect(DeviceBounds());

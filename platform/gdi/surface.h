@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/color.h"
@@ -26,6 +27,10 @@ enum class RasterOp : std::uint32_t {
     And = 0x008800C6,    // source AND destination
     Or = 0x00EE0086,     // source OR destination
 };
+
+// How overlapping polygons fill: alternate leaves every second crossing out (holes), winding
+// fills whatever a polygon winds round.
+enum class PolyFillMode : std::uint32_t { Alternate = 1, Winding = 2 };
 
 enum class DeviceTechnology { RasterDisplay, RasterPrinter, Memory, Metafile };
 
@@ -74,6 +79,24 @@ public:
     // Counter-clockwise arc of the ellipse inscribed in box, from the ray through start to the
     // ray through end; coinciding rays draw the whole ellipse. Stroked with the pen.
     virtual void Arc(const Rect& box, Point start, Point end) = 0;
+    // Closed polygons filled together with a solid colour by fillMode (nullopt: not filled),
+    // each then outlined through its vertices with the pen. Polygons of fewer than two points
+    // are left out. The current position does not move. A back end that cannot fill draws
+    // the outlines alone (this default).
+    virtual void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill,
+                         PolyFillMode fillMode)
+    {
+        (void)fill, (void)fillMode;
+        for (const auto& poly : polygons) {
+            if (poly.size() < 2)
+                continue;
+            const Point before = MoveTo(poly.front());
+            for (std::size_t i = 1; i < poly.size(); ++i)
+                LineTo(poly[i]);
+            LineTo(poly.front());
+            MoveTo(before);
+        }
+    }
     // Moves the current position; returns the previous one.
     virtual Point MoveTo(Point p) = 0;
     // Line from the current position to p, p itself not drawn; p becomes the current position.

@@ -78,8 +78,12 @@ bool DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out, std
             why = u"The enhanced metafile has an empty frame.";
             ok = false;
         }
+    } else if (WindowsMetafile::Recognises(bytes)) {
+        result.type = PICTYPE_METAFILE;
+        result.windowsMetafile = WindowsMetafile::FromBytes(bytes, why);
+        ok = result.windowsMetafile.has_value();
     } else {
-        why = u"The file is not a picture of a known format (BMP, PNG, JPEG, GIF, ICO or EMF).";
+        why = u"The file is not a picture of a known format (BMP, PNG, JPEG, GIF, ICO, EMF or WMF).";
         return false;
     }
     if (!ok)

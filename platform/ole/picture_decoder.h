@@ -6,6 +6,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/metafile.h"
 #include "platform/ole/std_picture.h"
+#include "platform/ole/windows_metafile.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@ struct DecodedPicture {
     std::int16_t type = PICTYPE_NONE;
     DecodedRaster raster;                       // bitmaps and icons
     std::optional<zm::gdi::Metafile> metafile;  // enhanced metafiles
+    std::optional<WindowsMetafile> windowsMetafile;
 };
 
 // Each decoder returns false and sets why when the bytes are no picture of its format.

@@ -172,6 +172,7 @@ public:
         if (!attributes)
             return E_POINTER;
         switch (m_picture.type) {
+        case PICTYPE_METAFILE:
         case PICTYPE_ENHMETAFILE: *attributes = PICTURE_SCALABLE | PICTURE_TRANSPARENT; break;
         case PICTYPE_ICON: *attributes = PICTURE_TRANSPARENT; break;
         case PICTYPE_BITMAP: *attributes = m_picture.raster.mask.empty() ? 0 : PICTURE_TRANSPARENT; break;
@@ -295,12 +296,16 @@ private:
     {
         if (m_picture.metafile)
             return m_picture.metafile->WidthHimetric();
+        if (m_picture.windowsMetafile)
+            return m_picture.windowsMetafile->WidthHimetric();
         return m_picture.type == PICTYPE_NONE ? 0 : PixelsToHimetric(m_picture.raster.bitmap.Width());
     }
     std::int32_t HeightHimetric() const
     {
         if (m_picture.metafile)
             return m_picture.metafile->HeightHimetric();
+        if (m_picture.windowsMetafile)
+            return m_picture.windowsMetafile->HeightHimetric();
         return m_picture.type == PICTYPE_NONE ? 0 : PixelsToHimetric(m_picture.raster.bitmap.Height());
     }
 
@@ -387,13 +392,19 @@ void StdPicture::RenderMetafile(zm::gdi::Surface& surface, std::int32_t x, std::
                              coord(std::max<double>(x, double(x) + cx)), coord(std::max<double>(y, double(y) + cy))};
     if (whole.IsEmpty() || dest.IsEmpty())
         return;
+    auto play = [&](const zm::gdi::Rect& r) {
+        if (m_picture.windowsMetafile)
+            m_picture.windowsMetafile->Play(surface, r);
+        else
+            surface.DrawMetafile(r, *m_picture.metafile);
+    };
     if (whole == dest) {
-        surface.DrawMetafile(dest, *m_picture.metafile);
+        play(dest);
         return;
     }
     surface.Save();
     surface.IntersectClipRect(dest);
-    surface.DrawMetafile(whole, *m_picture.metafile);
+    play(whole);
     surface.Restore();
 }
 
@@ -418,7 +429,7 @@ HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32
     auto clampCoord = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 27), 1 << 27)); };
     zm::gdi::Rect dest{clampCoord(dx0), clampCoord(dy0), clampCoord(dx1), clampCoord(dy1)};
 
-    if (m_picture.metafile) {
+    if (m_picture.metafile || m_picture.windowsMetafile) {
         RenderMetafile(*surface, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
         return S_OK;
     }
@@ -553,7 +564,7 @@ ComPtr<IPictureDisp> LoadPicture(const std::u16string& path)
     HRESULT hr = LoadPictureFile(path, picture, &why);
     if (FAILED(hr)) {
         std::u16string description = hr == CTL_E_INVALIDPICTURE ? u"Invalid picture: " : u"Cannot load the picture: ";
-        description += u"\"" + path + u"\". " + why + u" Choose a BMP, PNG, JPEG, GIF, ICO or EMF file.";
+        description += u"\"" + path + u"\". " + why + u" Choose a BMP, PNG, JPEG, GIF, ICO, EMF or WMF file.";
         throw ComError(hr, description, u"LoadPicture");
     }
     return picture.As<IPictureDisp>();

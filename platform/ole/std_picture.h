@@ -1,5 +1,5 @@
 // The standard picture object (StdPicture): a bitmap (BMP, PNG, JPEG, GIF), an icon (ICO) or
-// an enhanced metafile (EMF), loaded from a file or from bytes as LoadPicture does; its size
+// a metafile (EMF, or the older WMF), loaded from a file or from bytes as LoadPicture does; its size
 // in HIMETRIC; Render into a drawing surface; persistence into a stream (the original file
 // bytes are kept, so a saved picture is the file it was loaded from). Reached through
 // IPicture and IPictureDisp (by DISPID: Handle 0, hPal 2, Type 3, Width 4, Height 5).

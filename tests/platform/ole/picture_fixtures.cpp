@@ -436,3 +436,62 @@ void WriteFile(const std::string& path, const Bytes& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
+
+WmfBuilder& WmfBuilder::Add(std::uint16_t function, const std::vector<int>& words)
+{
+    Bytes params;
+    for (int w : words)
+        params.insert(params.end(), {static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>((w >> 8) & 0xFF)});
+    return AddBytes(function, params);
+}
+
+WmfBuilder& WmfBuilder::AddBytes(std::uint16_t function, const Bytes& params)
+{
+    Bytes p = params;
+    if (p.size() % 2)
+        p.push_back(0);
+    const std::uint32_t words = static_cast<std::uint32_t>(3 + p.size() / 2);
+    for (int i = 0; i < 4; ++i)
+        m_records.push_back(static_cast<std::uint8_t>(words >> (8 * i)));
+    m_records.insert(m_records.end(), {static_cast<std::uint8_t>(function & 0xFF), static_cast<std::uint8_t>(function >> 8)});
+    m_records.insert(m_records.end(), p.begin(), p.end());
+    return *this;
+}
+
+Bytes WmfBuilder::Finish(std::optional<std::array<int, 4>> box, int unitsPerInch, int objects) const
+{
+    Bytes b;
+    auto u16 = [&](int v) { b.insert(b.end(), {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF)}); };
+    auto u32 = [&](std::uint32_t v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); };
+    if (box) {
+        u32(0x9AC6CDD7);
+        u16(0);
+        for (int v : *box)
+            u16(v);
+        u16(unitsPerInch);
+        u32(0);
+        std::uint16_t sum = 0;
+        for (std::size_t i = 0; i < 20; i += 2)
+            sum ^= static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8));
+        u16(sum);
+    }
+    const std::uint32_t totalWords = static_cast<std::uint32_t>((18 + m_records.size() + 6) / 2);
+    u16(1), u16(9), u16(0x0300), u32(totalWords), u16(objects), u32(0), u16(0);
+    b.insert(b.end(), m_records.begin(), m_records.end());
+    u32(3), u16(0);
+    return b;
+}
+
+Bytes MakeWmf()
+{
+    const Bytes bmp = MakeBmp24();
+    const Bytes dib(bmp.begin() + 14, bmp.end());
+    Bytes params;
+    // SRCCOPY, DIB_RGB_COLORS, source 2 high 4 wide at 0,0, destination 2 high 4 wide at 0,0.
+    for (int w : {0x0020, 0x00CC, 0, 2, 4, 0, 0, 2, 4, 0, 0})
+        params.insert(params.end(), {static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w >> 8)});
+    params.insert(params.end(), dib.begin(), dib.end());
+    WmfBuilder w;
+    w.Add(0x0103, {8}).Add(0x020B, {0, 0}).Add(0x020C, {2, 4}).AddBytes(0x0F43, params);
+    return w.Finish(std::array<int, 4>{0, 0, 4, 2}, 96, 0);
+}

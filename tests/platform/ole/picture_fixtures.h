@@ -5,7 +5,9 @@
 
 #include "platform/gdi/color.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,5 +38,22 @@ Bytes MakePngIco();
 Bytes MakeIco();            // 16-colour 32 × 32 and 16 × 16 images; the 32 × 32 one has a transparent left half
 Bytes MakeEmf();            // a filled rectangle, frame 1000 × 500 HIMETRIC
 Bytes MakeTwoColourEmf();   // left half red, right half blue, frame 1000 × 500 HIMETRIC
+
+// Builds a Windows metafile record by record, each parameter one 16-bit word as stored.
+class WmfBuilder {
+public:
+    WmfBuilder& Add(std::uint16_t function, const std::vector<int>& words);
+    WmfBuilder& AddBytes(std::uint16_t function, const Bytes& params);
+    // With a placeable header of box {left, top, right, bottom} at unitsPerInch, or plain; the
+    // header announces `objects` object slots. EOF is added.
+    Bytes Finish(std::optional<std::array<int, 4>> box, int unitsPerInch, int objects) const;
+    // A colour as the two words a record stores it in.
+    static std::vector<int> Color(zm::gdi::ColorRef c) { return {int(c & 0xFFFF), int(c >> 16)}; }
+
+private:
+    Bytes m_records;
+};
+// The pattern drawn by a STRETCHDIB record onto a 4 × 2 window, 96 units an inch.
+Bytes MakeWmf();
 
 void WriteFile(const std::string& path, const Bytes& bytes);

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Jpeg", [] { return MakeJpeg(); }, PICTYPE_BITMAP, false, -1, -1},
                       FormatCase{"IcoOfPng", [] { return MakePngIco(); }, PICTYPE_ICON, true, -1, -1},
                       FormatCase{"Ico", [] { return MakeIco(); }, PICTYPE_ICON, false, -1, -1},
-                      FormatCase{"Emf", [] { return MakeEmf(); }, PICTYPE_ENHMETAFILE, false, -1, -1}),
+                      FormatCase{"Emf", [] { return MakeEmf(); }, PICTYPE_ENHMETAFILE, false, -1, -1},
+                      FormatCase{"Wmf", [] { return MakeWmf(); }, PICTYPE_METAFILE, true, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StdPicture, RowsOfAnOddWidthKeepTheirPixels)
@@ -319,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StdPicture, EveryPrefixOfEveryFormatLoadsOrFailsCleanly)
 {
-    for (const Bytes& whole : {MakeBmp24(), MakeBmpRle8(), MakePng(true), MakeJpeg(), MakeGif(), MakeIco(), MakeEmf()}) {
+    for (const Bytes& whole : {MakeBmp24(), MakeBmpRle8(), MakePng(true), MakeJpeg(), MakeGif(), MakeIco(), MakeEmf(), MakeWmf()}) {
         for (std::size_t n = 0; n < whole.size(); n += 1 + n / 16) {
             Bytes b(whole.begin(), whole.begin() + static_cast<long>(n));
             ComPtr<IPicture> p;
@@ -339,7 +340,7 @@ TEST(StdPicture, CorruptedBytesLoadOrFailCleanly)
     std::uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     for (const Bytes& whole : {MakeBmp8(), MakeBmpRle8(), MakeBmpOfDepth(16, true), MakePng(true), MakeJpeg(), MakeGif(),
-                               MakeInterlacedGif(), MakeIco(), MakePngIco(), MakeEmf()}) {
+                               MakeInterlacedGif(), MakeIco(), MakePngIco(), MakeEmf(), MakeWmf()}) {
         for (int round = 0; round < 300; ++round) {
             Bytes b = whole;
             int changes = 1 + static_cast<int>(next() % 4);
