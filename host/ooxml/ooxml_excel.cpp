@@ -203,6 +203,8 @@ public:
     }
     void Delete() override
     {
+        if (Guard([&] { return m_host->excel->IsProtected(m_sheet); }))
+            Raise(kErrObjectDefined, u"The sheet is protected; its pictures cannot be deleted.");
         std::erase(m_host->selectedShapes, m_frame);
         m_frame.parent().remove_child(m_frame);
     }

@@ -152,6 +152,11 @@ public:
     }
     void Delete() override
     {
+        // A protected sheet or document keeps its pictures, as it refuses new ones.
+        if (m_place.where == PictureShape::Where::Sheet && m_host->excel->IsProtected(m_place.index))
+            Raise(kErrObjectDefined, u"The sheet is protected; its pictures cannot be deleted.");
+        if (WordKind(m_place.where) && m_host->word->ProtectionType() != wdNoProtection)
+            Raise(kErrDocumentProtected, u"The document is protected; this change is not allowed.");
         for (PictureShape s : All()) {
             std::erase(m_host->selectedShapes, s.Frame());
             pugi::xml_node f = s.Frame();

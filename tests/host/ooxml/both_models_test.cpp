@@ -465,6 +465,36 @@ TEST_P(BothModels, SlideShapeIdsAreKeptPerSlideInOrder)
     EXPECT_EQ(app->ActiveWindow()->Selection()->ShapeRange()->Count(), 1);
 }
 
+TEST_P(BothModels, AProtectedDocumentStillTakesPropertiesAndIsSaved)
+{
+    {
+        auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+        auto doc = app->ActiveDocument();
+        auto floating = doc->Shapes()->AddPicture(kWide, false, true);
+        doc->Protect(wdAllowOnlyComments, false, u"pw");
+        EXPECT_EQ(ErrorOf([&] { floating->Delete(); }), kErrDocumentProtected);
+        EXPECT_EQ(doc->Shapes()->Count(), 1);
+        doc->CustomDocumentProperties()->Add(u"@#SCX", false, msoPropertyTypeString, Variant(u"1"));
+        doc->CustomDocumentProperties()->Item(u"@#SCX")->SetValue(Variant(u"2"));
+        doc->CustomDocumentProperties()->Item(u"@#SCX")->Delete();
+        doc->Save();
+        EXPECT_EQ(doc->ProtectionType(), wdAllowOnlyComments);
+    }
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto sheet = app->ActiveSheet();
+    auto shape = sheet->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    sheet->Protect(u"pw", true, true, true);
+    EXPECT_EQ(ErrorOf([&] { shape->Delete(); }), kErrObjectDefined);
+    shape->Select();
+    auto drawing = QueryAs<excel::IDrawingObject>(app->Selection().Get());
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(ErrorOf([&] { drawing->Delete(); }), kErrObjectDefined);
+    EXPECT_EQ(sheet->Shapes()->Count(), 1);
+    app->ActiveWorkbook()->CustomDocumentProperties()->Add(u"@_RLD", false, msoPropertyTypeDate, Variant::Date(46000));
+    app->ActiveWorkbook()->Save();
+    EXPECT_TRUE(sheet->ProtectContents());
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
