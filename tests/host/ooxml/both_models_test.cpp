@@ -239,6 +239,12 @@ TEST_P(BothModels, CustomPropertiesKeepTheirTypeAndRefuseWhatTheHostRefuses)
         {msoPropertyTypeFloat, Variant(2.5), Variant(2.5)},
         {msoPropertyTypeString, Variant(std::int32_t{12}), Variant(u"12")},
         {msoPropertyTypeNumber, Variant(u"34"), Variant(std::int32_t{34})},
+        {msoPropertyTypeNumber, Variant(2.5), Variant(std::int32_t{2})},
+        {msoPropertyTypeNumber, Variant(true), Variant(std::int32_t{-1})},
+        {msoPropertyTypeString, Variant(true), Variant(u"True")},
+        {msoPropertyTypeBoolean, Variant(std::int32_t{0}), Variant(false)},
+        {msoPropertyTypeFloat, Variant(u"1.5"), Variant(1.5)},
+        {msoPropertyTypeFloat, Variant(std::int16_t{3}), Variant(3.0)},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -260,7 +266,7 @@ TEST_P(BothModels, CustomPropertiesKeepTheirTypeAndRefuseWhatTheHostRefuses)
     EXPECT_EQ(props->Item(u"p1")->Value(), Variant(std::int32_t{7}));
     props->Item(u"P4")->Delete();
     EXPECT_EQ(ErrorOf([&] { props->Item(u"p4"); }), kErrInvalidCall);
-    EXPECT_EQ(props->Count(), 6);
+    EXPECT_EQ(props->Count(), static_cast<std::int32_t>(std::size(cases)) - 1);
     auto builtin = app->ActiveWorkbook()->BuiltinDocumentProperties();
     EXPECT_EQ(ErrorOf([&] { builtin->Add(u"q", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
 }
@@ -493,6 +499,22 @@ TEST_P(BothModels, AProtectedDocumentStillTakesPropertiesAndIsSaved)
     app->ActiveWorkbook()->CustomDocumentProperties()->Add(u"@_RLD", false, msoPropertyTypeDate, Variant::Date(46000));
     app->ActiveWorkbook()->Save();
     EXPECT_TRUE(sheet->ProtectContents());
+}
+
+TEST_P(BothModels, AFloatingPictureLeavesTheTextSelectionWhereItWas)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    app->Selection()->EndKey(wdLine, wdExtend);
+    auto before = app->Selection()->Range();
+    std::int32_t start = before->Start(), end = before->End();
+    ASSERT_GE(end, start);   // the in-memory document is empty: a cursor
+    auto shape = app->ActiveDocument()->Shapes()->AddPicture(kWide, false, true, {}, {}, {}, {},
+                                                            ComPtr<IDispatch>(before));
+    EXPECT_EQ(app->Selection()->Range()->Start(), start);
+    EXPECT_EQ(app->Selection()->Range()->End(), end);
+    EXPECT_EQ(app->Selection()->Range()->Text(), before->Text());
+    shape->Select();
+    EXPECT_EQ(app->Selection()->ShapeRange()->Count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
