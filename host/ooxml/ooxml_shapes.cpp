@@ -84,15 +84,23 @@ private:
     PictureShape m_shape;
 };
 
+// The fill of every shape of a range: reads the first, puts apply to each.
 class FillFormat final : public HostObject<IFillFormat> {
 public:
-    explicit FillFormat(PictureShape shape) : m_shape(shape) {}
+    explicit FillFormat(std::vector<PictureShape> shapes) : m_shapes(std::move(shapes)) {}
     std::u16string TypeName() override { return u"FillFormat"; }
-    std::int32_t Visible() override { return m_shape.FillVisible() ? msoTrue : msoFalse; }
-    void SetVisible(std::int32_t value) override { m_shape.SetFillVisible(value != 0); }
+    std::int32_t Visible() override
+    {
+        return !m_shapes.empty() && m_shapes.front().FillVisible() ? msoTrue : msoFalse;
+    }
+    void SetVisible(std::int32_t value) override
+    {
+        for (PictureShape& s : m_shapes)
+            s.SetFillVisible(value != 0);
+    }
 
 private:
-    PictureShape m_shape;
+    std::vector<PictureShape> m_shapes;
 };
 
 class ShapeRange final : public HostObject<IShapeRange> {
@@ -231,7 +239,7 @@ public:
             Raise(kErrInvalidCall, u"The shape is no picture.");
         return MakeHostObject<class PictureFormat>(m_host, s);
     }
-    ComPtr<IFillFormat> Fill() override { return MakeHostObject<FillFormat>(One()); }
+    ComPtr<IFillFormat> Fill() override { return MakeHostObject<FillFormat>(All()); }
 
 private:
     std::vector<PictureShape> All()

@@ -467,6 +467,9 @@ TEST_P(BothModels, SlideShapeIdsAreKeptPerSlideInOrder)
     a->Select(false);
     EXPECT_EQ(app->ActiveWindow()->Selection()->ShapeRange()->Count(), 2);
     EXPECT_EQ(ErrorOf([&] { app->ActiveWindow()->Selection()->ShapeRange()->Id(); }), kErrInvalidCall);
+    app->ActiveWindow()->Selection()->ShapeRange()->Fill()->SetVisible(msoFalse);
+    EXPECT_EQ(a->Fill()->Visible(), msoFalse);
+    EXPECT_EQ(b->Fill()->Visible(), msoFalse);
     a->Delete();
     EXPECT_EQ(app->ActiveWindow()->Selection()->ShapeRange()->Count(), 1);
 }
