@@ -151,5 +151,46 @@ TEST(MetafileInterop, LibreOfficeDrawsTheSameInkAsTheRaster)
         fs::remove_all(dir);
 }
 
+// A filled square with a square hole: LibreOffice must take the brush, the fill mode and the
+// null pen from the records as the player does.
+TEST(MetafileInterop, LibreOfficeFillsPolygonsWithTheirHoles)
+{
+    auto soffice = zmtest::FindOffice();
+    if (!soffice)
+        GTEST_SKIP() << "soffice is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("zm_gdi_polygon_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path emf = dir / "holed.emf";
+    const Rect frame{0, 0, 200 * 2540 / 96, 200 * 2540 / 96};
+    auto mf = CreateMetafileSurface(text::FromUtf8(emf.string()), nullptr, &frame, u"");
+    ASSERT_NE(mf, nullptr);
+    mf->SelectPen(Pen{PenStyle::Null, 1, 0});
+    mf->Polygon({{{20, 20}, {180, 20}, {180, 180}, {20, 180}}, {{70, 70}, {130, 70}, {130, 130}, {70, 130}}}, Rgb(0, 0, 0),
+                PolyFillMode::Alternate);
+    ASSERT_TRUE(mf->Close());
+    ASSERT_EQ(zmtest::RunProgram(zmtest::OfficeConvertArgs(*soffice, dir / "profile", "png", dir, emf),
+                                 std::chrono::minutes(3)).exitCode, 0);
+    auto png = ReadPng(dir / "holed.png");
+    ASSERT_TRUE(png);
+    long long ink = 0;
+    int minX = png->width, maxX = -1, minY = png->height, maxY = -1;
+    for (int y = 0; y < png->height; ++y)
+        for (int x = 0; x < png->width; ++x)
+            if (png->Ink(x, y)) {
+                ++ink;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GT(ink, 0) << "LibreOffice drew nothing";
+    const int boxW = maxX - minX + 1, boxH = maxY - minY + 1;
+    EXPECT_NEAR(boxW, 160, 8);
+    EXPECT_NEAR(boxH, 160, 8);
+    // (160² - 60²) / 160² of the box is ink, and the middle is the hole.
+    EXPECT_NEAR(ink / double(boxW) / double(boxH), 0.86, 0.06);
+    EXPECT_FALSE(png->Ink(minX + boxW / 2, minY + boxH / 2));
+    if (!HasFailure())
+        fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace zm::gdi

@@ -22,6 +22,8 @@ constexpr ColorRef kBlue = Rgb(0, 0, 255);
 constexpr ColorRef kGreen = Rgb(0, 255, 0);
 
 enum : std::uint16_t {
+    kSaveDc = 0x001E,
+    kRestoreDc = 0x0127,
     kSetBkMode = 0x0102,
     kSetMapMode = 0x0103,
     kSetWindowOrg = 0x020B,
@@ -169,6 +171,48 @@ TEST(WindowsMetafile, TextIsDrawnInTheTextColour)
             red += s->GetPixel(x, y) == kRed;
     EXPECT_GT(red, 50);
     EXPECT_EQ(s->GetPixel(5, 90), kBackground);
+}
+
+TEST(WindowsMetafile, RestoreDcBringsBackTheBrushAndTheWindow)
+{
+    WmfBuilder w;
+    w.Add(kSetWindowExt, {100, 100});
+    w.Add(kCreateBrush, Join(Join({0}, WmfBuilder::Color(kRed)), {0})).Add(kSelectObject, {0});
+    w.Add(kCreatePen, Join({5, 0, 0}, WmfBuilder::Color(0))).Add(kSelectObject, {1});
+    w.Add(kSaveDc, {});
+    w.Add(kCreateBrush, Join(Join({0}, WmfBuilder::Color(kBlue)), {0})).Add(kSelectObject, {2});
+    w.Add(kSetWindowExt, {200, 200});
+    w.Add(kRestoreDc, {-1});
+    w.Add(kRectangle, {100, 100, 50, 50});
+    ComPtr<IPicture> p;
+    ASSERT_EQ(Load(w.Finish(std::array<int, 4>{0, 0, 100, 100}, 100, 3), p), S_OK);
+    auto s = Render(p.Get(), 100, 100);
+    EXPECT_EQ(s->GetPixel(75, 75), kRed);
+    EXPECT_EQ(s->GetPixel(30, 30), kBackground);
+}
+
+// A picture file comes from the user: damaged record contents must load or fail, and play,
+// without a fault (the sanitizer build runs this too).
+TEST(WindowsMetafile, CorruptedFilesLoadOrFailAndPlayCleanly)
+{
+    WmfBuilder text;
+    text.Add(kSetWindowExt, {100, 200}).Add(kCreateFont, {-20, 0, 0, 0, 400, 0, 0x8000, 0, 0, 'A', 0});
+    text.Add(kSelectObject, {0}).Add(kTextOut, {3, 'a' | ('b' << 8), 'c', 5, 5});
+    text.Add(kExtTextOut, {20, 20, 2, 6, 0, 0, 50, 50, 'x' | ('y' << 8), 10, 10});
+    std::uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Bytes& whole : {PlaceableShapes(), text.Finish(std::array<int, 4>{0, 0, 200, 100}, 96, 1), MakeWmf()}) {
+        for (int round = 0; round < 400; ++round) {
+            Bytes b = whole;
+            for (int i = 0, n = 1 + static_cast<int>(next() % 4); i < n; ++i)
+                b[22 + next() % (b.size() - 22)] = static_cast<std::uint8_t>(next() >> 24);
+            ComPtr<IPicture> p;
+            const HRESULT hr = Load(b, p);
+            ASSERT_TRUE(hr == S_OK || hr == CTL_E_INVALIDPICTURE);
+            if (p)
+                Render(p.Get(), 40, 20);
+        }
+    }
 }
 
 struct Hostile {
