@@ -403,7 +403,7 @@ TEST_F(PictureFiles, LoadPictureRaisesTheRuntimeErrors)
 
 TEST(StdPictureStream, RoundTripsTheFileBytes)
 {
-    for (const Bytes& file : {MakeBmp8(), MakePng(true), MakeGif(), MakeIco(), MakeEmf()}) {
+    for (const Bytes& file : {MakeBmp8(), MakePng(true), MakeGif(), MakeIco(), MakeEmf(), MakeWmf()}) {
         ComPtr<IPicture> p = Load(file);
         ComPtr<IStream> s = CreateMemoryStream();
         ASSERT_EQ(OleSaveToStream(p.As<IPersistStream>().Get(), s.Get()), S_OK);

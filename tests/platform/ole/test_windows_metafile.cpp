@@ -3,6 +3,7 @@
 #include "platform/ole/std_picture.h"
 
 #include "picture_fixtures.h"
+#include "platform/gdi/metafile_surface.h"
 #include "platform/gdi/raster_surface.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/text/utf.h"
@@ -119,6 +120,26 @@ TEST(WindowsMetafile, PlaceableHeaderGivesTheSizeAndShapesLandOnTheirPixels)
     EXPECT_EQ(big->GetPixel(20, 20), kRed);
     EXPECT_EQ(big->GetPixel(180, 8), kBlue);
     EXPECT_EQ(big->GetPixel(120, 60), kBackground);
+}
+
+// A stamp is also written as an enhanced metafile: the picture recorded there plays back with
+// the same colours at the same pixels.
+TEST(WindowsMetafile, RendersIntoAnEnhancedMetafileRecording)
+{
+    ComPtr<IPicture> p;
+    ASSERT_EQ(Load(PlaceableShapes(), p), S_OK);
+    const zm::gdi::Rect frame{0, 0, 96 * 2540 / 96, 48 * 2540 / 96};
+    auto rec = zm::gdi::CreateMetafileSurface(u"", nullptr, &frame, u"");
+    ASSERT_EQ(p->Render(rec.get(), 0, 0, 96, 48, 0, 1270, 2540, -1270, nullptr), S_OK);
+    auto emf = rec->Close();
+    ASSERT_TRUE(emf);
+    auto s = zm::gdi::CreateRasterSurface(96, 48);
+    s->FillRect(zm::gdi::Rect{0, 0, 96, 48}, kBackground);
+    s->DrawMetafile(zm::gdi::Rect{0, 0, 96, 48}, *emf);
+    EXPECT_EQ(s->GetPixel(10, 10), kRed);
+    EXPECT_EQ(s->GetPixel(90, 4), kBlue);
+    EXPECT_EQ(s->GetPixel(60, 30), kBackground);
+    EXPECT_EQ(s->GetPixel(70, 43), kGreen);
 }
 
 TEST(WindowsMetafile, PlainFileTakesItsSizeFromTheWindowInTwips)
