@@ -362,7 +362,8 @@ public:
                 return 0;
             return std::stoi(s);
         };
-        int a = number(text.substr(0, colon)), b = colon == std::string::npos ? a : number(text.substr(colon + 1));
+        // Only "first:last" names rows here, as in the in-memory model.
+        int a = number(text.substr(0, colon)), b = colon == std::string::npos ? 0 : number(text.substr(colon + 1));
         if (a < 1 || b < 1 || a > CellRef::kMaxRow || b > CellRef::kMaxRow)
             Raise(kErrObjectDefined, u"\"" + rows + u"\" names no rows of the sheet.");
         return MakeHostObject<Range>(m_host, m_host->excel->ActiveSheet(),

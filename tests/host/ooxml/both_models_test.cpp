@@ -520,6 +520,29 @@ TEST_P(BothModels, AFloatingPictureLeavesTheTextSelectionWhereItWas)
     EXPECT_EQ(app->Selection()->ShapeRange()->Count(), 1);
 }
 
+TEST_P(BothModels, RowTextsNameRowsOrRaise)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    struct Case {
+        const char16_t* text;
+        std::int32_t row;   // 0: refused
+    };
+    const Case cases[] = {
+        {u"5:5", 5}, {u"3:7", 3}, {u"32768:32768", 32768}, {u"1048576:1048576", 1048576}, {u"0:0", 0},
+        {u"1048577:1048577", 0}, {u"5", 0}, {u"", 0}, {u"a:a", 0}, {u"5:", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zm::text::ToUtf8(c.text));
+        if (c.row == 0) {
+            EXPECT_EQ(ErrorOf([&] { app->Rows(c.text); }), kErrObjectDefined);
+        } else {
+            auto rows = app->Rows(c.text);
+            EXPECT_EQ(rows->Row(), c.row);
+            EXPECT_EQ(rows->Column(), 1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
