@@ -264,6 +264,10 @@ TEST_P(BothModels, CustomPropertiesKeepTheirTypeAndRefuseWhatTheHostRefuses)
               DISP_E_TYPEMISMATCH);
     EXPECT_EQ(ErrorOf([&] { props->Item(u"p1")->SetValue(Variant(u"abc")); }), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(props->Item(u"p1")->Value(), Variant(std::int32_t{7}));
+    EXPECT_EQ(props->Item(u"P4")->Name(), u"p4");
+    std::int32_t last = props->Count();
+    EXPECT_EQ(props->Item(last)->Name(), u"p" + zm::text::FromUtf8(std::to_string(n)));
+    EXPECT_EQ(ErrorOf([&] { props->Item(last + 1); }), kErrInvalidCall);
     props->Item(u"P4")->Delete();
     EXPECT_EQ(ErrorOf([&] { props->Item(u"p4"); }), kErrInvalidCall);
     EXPECT_EQ(props->Count(), static_cast<std::int32_t>(std::size(cases)) - 1);
@@ -541,6 +545,30 @@ TEST_P(BothModels, RowTextsNameRowsOrRaise)
             EXPECT_EQ(rows->Column(), 1);
         }
     }
+}
+
+// The spreadsheet placement: a picture added at a cell, back to its own size, turned,
+// then moved to the middle of the cell.
+TEST_P(BothModels, ExcelStampPlacementCentresTheTurnedPictureInTheCell)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto cell = app->Cells(4, 2)->MergeArea();
+    auto shape = app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, cell->Left(), cell->Top(), 100, 100);
+    shape->ScaleHeight(1, true);
+    shape->ScaleWidth(1, true);
+    shape->SetLockAspectRatio(true);
+    shape->SetAlternativeText(u"Perlinde.dom.user.承認");
+    shape->SetRotation(30.0f);
+    shape->Select();
+    float dx = (cell->Width() - shape->Width()) / 2, dy = (cell->Height() - shape->Height()) / 2;
+    shape->SetTop(shape->Top() + dy);
+    shape->SetLeft(shape->Left() + dx);
+    EXPECT_NEAR(shape->Left(), cell->Left() + dx, 0.01);
+    EXPECT_NEAR(shape->Top(), cell->Top() + dy, 0.01);
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
+    EXPECT_FLOAT_EQ(shape->Rotation(), 30);
+    EXPECT_EQ(app->Selection()->TypeName(), u"Picture");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
