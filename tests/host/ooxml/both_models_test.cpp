@@ -571,6 +571,17 @@ TEST_P(BothModels, ExcelStampPlacementCentresTheTurnedPictureInTheCell)
     EXPECT_EQ(app->Selection()->TypeName(), u"Picture");
 }
 
+// The stamp's metafile picture is an enhanced metafile in a file named ".WMF".
+TEST_P(BothModels, AnEnhancedMetafileNamedWmfIsPlacedInItsFrameSize)
+{
+    auto app = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    std::u16string path = zm::text::FromUtf8(m_tmp.Copy("seal-frame.emf", "%ZmStamp.ABC.WMF").string());
+    auto shape = app->ActiveWindow()->Selection()->SlideRange()->Shapes()->AddPicture(path, false, true, 0, 0, -1, -1);
+    // Its frame is 25.4 x 12.7 mm.
+    EXPECT_FLOAT_EQ(shape->Width(), 72);
+    EXPECT_FLOAT_EQ(shape->Height(), 36);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
