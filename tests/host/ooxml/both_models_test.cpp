@@ -582,6 +582,31 @@ TEST_P(BothModels, AnEnhancedMetafileNamedWmfIsPlacedInItsFrameSize)
     EXPECT_FLOAT_EQ(shape->Height(), 36);
 }
 
+// Approval records keep a stamp's shape id: a deleted shape's id is not given again.
+TEST_P(BothModels, ShapeIdsAreNotReusedAfterADelete)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto shapes = app->ActiveSheet()->Shapes();
+    shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    auto b = shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    std::int32_t gone = b->Id();
+    b->Delete();
+    auto c = shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    EXPECT_NE(c->Id(), gone);
+    auto pp = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    auto slide = pp->ActiveWindow()->Selection()->SlideRange()->Shapes();
+    auto d = slide->AddPicture(kWide, false, true, 0, 0, -1, -1);
+    gone = d->Id();
+    d->Delete();
+    EXPECT_NE(slide->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id(), gone);
+    auto word = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto floating = word->ActiveDocument()->Shapes();
+    auto e = floating->AddPicture(kWide, false, true);
+    gone = e->Id();
+    e->Delete();
+    EXPECT_NE(floating->AddPicture(kWide, false, true)->Id(), gone);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
