@@ -451,7 +451,15 @@ private:
         switch (m_place.where) {
         case PictureShape::Where::Sheet: return m_host->excel->Shapes(m_place.index);
         case PictureShape::Where::Slide: return m_host->slides->Shapes(m_place.index);
-        default: return m_host->word->Shapes();
+        default: {
+            // Floating shapes of the word processor count in drawing order, which their
+            // relative height gives, not in the order of their anchors in the text.
+            std::vector<PictureShape> list = m_host->word->Shapes();
+            std::stable_sort(list.begin(), list.end(), [](const PictureShape& a, const PictureShape& b) {
+                return a.Frame().attribute("relativeHeight").as_llong() < b.Frame().attribute("relativeHeight").as_llong();
+            });
+            return list;
+        }
         }
     }
 

@@ -607,6 +607,18 @@ TEST_P(BothModels, ShapeIdsAreNotReusedAfterADelete)
     EXPECT_NE(floating->AddPicture(kWide, false, true)->Id(), gone);
 }
 
+TEST_P(BothModels, WordFloatingShapesAreCountedBackToFront)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto shapes = app->ActiveDocument()->Shapes();
+    auto a = shapes->AddPicture(kWide, false, true);
+    auto b = shapes->AddPicture(kWide, false, true);
+    EXPECT_EQ(shapes->Item(2)->Id(), b->Id());
+    b->ZOrder(msoSendToBack);
+    EXPECT_EQ(shapes->Item(1)->Id(), b->Id());
+    EXPECT_EQ(shapes->Item(2)->Id(), a->Id());
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
