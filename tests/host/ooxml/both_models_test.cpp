@@ -552,6 +552,7 @@ TEST_P(BothModels, RowTextsNameRowsOrRaise)
 TEST_P(BothModels, ExcelStampPlacementCentresTheTurnedPictureInTheCell)
 {
     auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    app->Cells(1, 1)->Select();
     auto cell = app->Cells(4, 2)->MergeArea();
     auto shape = app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, cell->Left(), cell->Top(), 100, 100);
     shape->ScaleHeight(1, true);
@@ -569,6 +570,10 @@ TEST_P(BothModels, ExcelStampPlacementCentresTheTurnedPictureInTheCell)
     EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
     EXPECT_FLOAT_EQ(shape->Rotation(), 30);
     EXPECT_EQ(app->Selection()->TypeName(), u"Picture");
+    EXPECT_EQ(app->ActiveCell()->Row(), 1);
+    app->Cells(4, 2)->Select();
+    EXPECT_EQ(app->Selection()->TypeName(), u"Range");
+    EXPECT_EQ(app->ActiveCell()->Row(), 4);
 }
 
 // The stamp's metafile picture is an enhanced metafile in a file named ".WMF".
