@@ -178,11 +178,15 @@ public:
         for (char c : zm::text::ToUtf8(comment.substr(0, 40)))
             safe += (static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) ? '_' : c;
         std::filesystem::path path = m_host->package->Path();
-        std::string name = path.stem().string() + " (version " + stamp + (safe.empty() ? "" : " " + safe) + ")" +
-                           path.extension().string();
-        std::filesystem::path target = path.parent_path() / name;
-        if (std::filesystem::exists(target))
-            Raise(kErrObjectDefined, u"A version of this second exists already; save the version again.");
+        // Versions saved within the same second are told apart by a number.
+        std::filesystem::path target;
+        for (int n = 1; target.empty() || std::filesystem::exists(target); ++n) {
+            if (n > 100)
+                Raise(kErrObjectDefined, u"Too many versions were saved this second; save the version again.");
+            std::string name = path.stem().string() + " (version " + stamp + (n > 1 ? "-" + std::to_string(n) : "") +
+                               (safe.empty() ? "" : " " + safe) + ")" + path.extension().string();
+            target = path.parent_path() / name;
+        }
         Guard([&] {
             CustomProperties props(*m_host->package);
             auto oldComment = props.Get(kCommentName);

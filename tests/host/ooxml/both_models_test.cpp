@@ -436,6 +436,9 @@ TEST_P(BothModels, WordInlinePicturesAreNoFloatingShapesAndVersionsKeepProtectio
     doc->Protect(wdAllowOnlyComments, false, u"v");
     doc->Versions()->Save(u"承認");
     EXPECT_EQ(doc->Versions()->Count(), 1);
+    // Two stamps in a row save two versions, also within one second.
+    doc->Versions()->Save(u"承認");
+    EXPECT_EQ(doc->Versions()->Count(), 2);
     EXPECT_EQ(doc->ProtectionType(), wdAllowOnlyComments);
     doc->Unprotect(u"v");
 }
