@@ -1,5 +1,6 @@
 #include "host/ooxml/ooxml_document_opener.h"
 
+#include "host/commandbars/command_bar_set.h"
 #include "host/ooxml/ooxml_host.h"
 #include "platform/com/com_error.h"
 
@@ -11,7 +12,9 @@ ComPtr<IHostApplication> OoxmlDocumentOpener::Open(const OpenRequest& request)
     host->kind = request.kind;
     host->visible = request.visible;
     host->readOnly = request.readOnly;
-    host->commandBars = request.commandBars;
+    // Without the host loop's bars the application has an empty set of its own, as
+    // the in-memory host has, so that the add-in can still build its bars.
+    host->commandBars = request.commandBars ? request.commandBars : CommandBarSet::Create(request.kind)->CommandBars();
     host->comAddIns = request.comAddIns;
     host->steps = m_steps;
     const DocumentPlace& place = request.place;

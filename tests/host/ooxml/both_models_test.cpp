@@ -1,5 +1,7 @@
 // The in-memory model and the model over real files answer the add-in alike: the same
 // calls on a document opened by either give the same values and the same errors.
+#include "host/commandbars/command_bar.h"
+#include "host/commandbars/command_bars.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/object_model/excel/excel_application.h"
 #include "host/object_model/excel/excel_drawing_object.h"
@@ -625,6 +627,19 @@ TEST_P(BothModels, WordFloatingShapesAreCountedBackToFront)
     b->ZOrder(msoSendToBack);
     EXPECT_EQ(shapes->Item(1)->Id(), b->Id());
     EXPECT_EQ(shapes->Item(2)->Id(), a->Id());
+}
+
+TEST_P(BothModels, WithoutTheHostLoopsBarsTheApplicationHasItsOwn)
+{
+    auto app = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto bars = app->CommandBars();
+    ASSERT_TRUE(bars);
+    auto tools = bars->Item(u"Tools");
+    ASSERT_TRUE(tools);
+    auto bar = bars->Add();
+    bar->SetName(u"Perlinde");
+    EXPECT_EQ(bars->Item(u"Perlinde")->Name(), u"Perlinde");
+    EXPECT_EQ(app->Name(), u"Microsoft Word");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
