@@ -191,6 +191,11 @@ TEST_P(BothModels, WordInlinePictureHasItsOwnSizeAndNoFloatingMembers)
     EXPECT_EQ(ErrorOf([&] { shape->Id(); }), ComError::MissingMember(u"Id", u"InlineShape").Number());
     EXPECT_EQ(ErrorOf([&] { shape->ZOrder(msoSendBehindText); }),
               ComError::MissingMember(u"ZOrder", u"InlineShape").Number());
+    shape->SetWidth(30);
+    EXPECT_FLOAT_EQ(shape->Height(), 15);
+    shape->ScaleHeight(1, true);
+    EXPECT_FLOAT_EQ(shape->Width(), kWideWidth);
+    EXPECT_FLOAT_EQ(shape->Height(), kWideHeight);
     shape->SetAlternativeText(u"key");
     EXPECT_EQ(shape->AlternativeText(), u"key");
     shape->PictureFormat()->SetTransparentBackground(msoTrue);
