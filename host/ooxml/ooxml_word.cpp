@@ -174,8 +174,11 @@ public:
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", &local);
         // The comment becomes part of a file name: separators and control characters go.
+        std::size_t kept = std::min<std::size_t>(comment.size(), kCommentInName);
+        if (kept > 0 && comment[kept - 1] >= 0xD800 && comment[kept - 1] <= 0xDBFF)
+            --kept;   // never half a character
         std::string safe;
-        for (char c : zm::text::ToUtf8(comment.substr(0, 40)))
+        for (char c : zm::text::ToUtf8(comment.substr(0, kept)))
             safe += (static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) ? '_' : c;
         std::filesystem::path path = m_host->package->Path();
         // Versions saved within the same second are told apart by a number.
@@ -209,6 +212,8 @@ public:
 
 private:
     static constexpr const char16_t* kCommentName = u"Version comment";
+    // How much of the comment goes into the copy's file name, in UTF-16 units.
+    static constexpr std::size_t kCommentInName = 40;
     static constexpr const char16_t* kDateName = u"Version date";
     static void Restore(CustomProperties& props, const std::u16string& name, const std::optional<PropertyValue>& old)
     {

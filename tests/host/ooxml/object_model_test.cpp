@@ -192,6 +192,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShapeIds,
                          ::testing::Values(IdCase{"memo.docx", HostKind::Word}, IdCase{"expense.xlsx", HostKind::Excel},
                                            IdCase{"slides.pptx", HostKind::PowerPoint}));
 
+TEST(OoxmlWord, AVersionCommentCutForTheFileNameKeepsWholeCharacters)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    auto app = Open<word::IApplication>(path, HostKind::Word);
+    // 39 letters, then a character of two UTF-16 units across the cut at 40.
+    const std::u16string comment = std::u16string(39, u'a') + u"\U0001F4AE" + u"tail";
+    app->ActiveDocument()->Versions()->Save(comment);
+    std::filesystem::path copy;
+    for (auto& e : std::filesystem::directory_iterator(tmp.Path()))
+        if (e.path() != path)
+            copy = e.path();
+    const std::string name = copy.filename().string();
+    EXPECT_TRUE(zm::text::FromUtf8Strict(name).has_value()) << "the file name is not valid UTF-8";
+    EXPECT_NE(name.find(std::string(39, 'a') + ")"), std::string::npos) << name;
+}
+
 TEST(OoxmlWord, VersionsSaveACopyBesideTheDocument)
 {
     TempFolder tmp;
