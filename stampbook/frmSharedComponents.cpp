@@ -2,6 +2,8 @@
 
 #include "stampbook/CZmStampError.h"
 
+#include "platform/activex/form_control_site.h"
+#include "platform/activex/ole_object.h"
 #include "platform/com/class_activation.h"
 #include "platform/com/com_error.h"
 
@@ -11,7 +13,8 @@ constexpr char16_t kInitializeLocation[] = u"frmSharedComponents.Form_Initialize
 constexpr char16_t kBuildLocation[] = u"frmSharedComponents.BuildForm";
 constexpr char16_t kSource[] = u"frmSharedComponents";
 
-// The control's stored state on the form, in the form's twips.
+// The control's stored state on the form: its extent in HIMETRIC, its sizes in the form's twips.
+constexpr std::int32_t kStoredExtent = 2143;
 constexpr float kStoredStampSize = 1215;
 constexpr float kStoredFrameWidth = 28;
 constexpr char16_t kStoredStampDate[] = u"06/22/01";
@@ -46,6 +49,13 @@ void frmSharedComponents::LoadStoredState()
     if (!m_objImpreskCtl1)
         return;
     IImpreskCtl& ctl = *m_objImpreskCtl1;
+    // Placed on the form, the control measures its sizes in the form's twips.
+    if (const ComPtr<IOleObject> object = m_objImpreskCtl1.As<IOleObject>()) {
+        m_objSite = FormControlSite::Create();
+        ThrowIfFailed(object->SetClientSite(m_objSite.Get()), kSource);
+        const SIZEL extent{kStoredExtent, kStoredExtent};
+        ThrowIfFailed(object->SetExtent(DVASPECT_CONTENT, &extent), kSource);
+    }
     ThrowIfFailed(ctl.put_FrameWidth(kStoredFrameWidth), kSource);
     ThrowIfFailed(ctl.put_StampWidth(kStoredStampSize), kSource);
     ThrowIfFailed(ctl.put_StampHeight(kStoredStampSize), kSource);

@@ -8,6 +8,7 @@
 #include "stampbook/IZmStampEngineSite.h"
 
 #include "control/IImpreskCtl.h"
+#include "platform/activex/form_control_site.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/common_dialog.h"
 
@@ -46,6 +47,7 @@ private:
 
     EngineFactory m_makeEngine;
     IZmStampEngineSite* m_objZmStamp = nullptr;
+    ComPtr<FormControlSite> m_objSite;   // the form's place for its seal control
     ComPtr<IImpreskCtl> m_objImpreskCtl1;
     zm::ui::CommonDialog m_objCommonDialog1;
     std::unique_ptr<CZmStampEngine> m_objStampEngine;

@@ -7,6 +7,7 @@
 #include "tests/stampbook/fake_engine_site.h"
 #include "tests/stampbook/user_data_folder.h"
 
+#include "platform/activex/ole_object.h"
 #include "platform/com/class_activation.h"
 #include "platform/ole/picture_decoder.h"
 
@@ -82,9 +83,16 @@ TEST_F(BookWithControl, TheSharedFormHoldsAControlOfItsOwn)
 {
     frmSharedComponents form;
     ASSERT_TRUE(form.ImpreskCtl1());
-    float width = 0;
+    // On the form the control measures in twips; its extent stays in HIMETRIC.
+    float width = 0, frame = 0;
     form.ImpreskCtl1()->get_StampWidth(&width);
+    form.ImpreskCtl1()->get_FrameWidth(&frame);
     EXPECT_EQ(width, 1215);
+    EXPECT_EQ(frame, 28);
+    SIZEL extent{};
+    ASSERT_EQ(form.ImpreskCtl1().As<IOleObject>()->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_EQ(extent.cx, 2143);
+    EXPECT_EQ(extent.cy, 2143);
     EXPECT_EQ(form.StampEngine(), nullptr);
     form.BuildForm(&m_site);
     ASSERT_NE(form.StampEngine(), nullptr);
