@@ -124,7 +124,7 @@ TEST_F(FileSystem, ClaimedTempNameIsAnEmptyFileOfTheFolder)
 
 struct DeleteCase {
     const char* name;
-    std::string spec;                  // name part of the filespec
+    std::string pattern;               // name part of what DeleteFile is given
     std::set<std::string> remaining;
 };
 
@@ -138,7 +138,7 @@ TEST_P(DeleteByPattern, DeletesOnlyTheMatchingFilesOfTheFolder)
                              "a%ZmStamp.png", "[%ZmStamp.png]", "other.txt", ".~hidden"})
         Put(name, "x");
     std::filesystem::create_directory(m_root / "%ZmStamp.folder");
-    fs.DeleteFile(Folder() + u"\\" + zm::text::FromUtf8(GetParam().spec));
+    fs.DeleteFile(Folder() + u"\\" + zm::text::FromUtf8(GetParam().pattern));
     EXPECT_EQ(Entries(), GetParam().remaining);
 }
 
