@@ -18,5 +18,4 @@ perlinde="$build/bin/perlinde"
 "$perlinde" stamps
 for format in png bmp emf; do
   "$perlinde" render --format "$format" -o "$out/stamp.$format"
-  echo "drew $out/stamp.$format"
 done
