@@ -1,5 +1,6 @@
 #include "platform/com/variant.h"
 
+#include "platform/com/civil_date.h"
 #include "platform/com/com_error.h"
 
 #include <charconv>
@@ -138,29 +139,7 @@ std::optional<double> ParseNumber(std::u16string_view text)
     return negative ? -v : v;
 }
 
-// Days from 1899-12-30 for a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;   // 1970-01-01 is 25569
-}
 
-void CivilFromDays(std::int64_t serial, std::int64_t& y, unsigned& m, unsigned& d)
-{
-    std::int64_t z = serial - 25569 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-}
 
 bool IsLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -203,7 +182,7 @@ std::optional<DATE> ParseDate(std::u16string_view text)
         if (first < 100 || month < 1 || month > 12 || dayOfMonth < 1 ||
             dayOfMonth > DaysInMonth(first, month))
             return std::nullopt;
-        day = static_cast<double>(DaysFromCivil(first, month, dayOfMonth));
+        day = static_cast<double>(zm::civil::DaysFromCivil(first, month, dayOfMonth) - zm::civil::kOleDateEpoch);
         haveDate = true;
         s = probe;
         while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -248,9 +227,9 @@ std::optional<std::u16string> FormatDate(DATE d)
     std::snprintf(timeText, sizeof timeText, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     if (whole == 0) return Ascii(timeText);
-    std::int64_t y = 0;
-    unsigned m = 0, dd = 0;
-    CivilFromDays(static_cast<std::int64_t>(whole), y, m, dd);
+    const zm::civil::Date civilDate = zm::civil::CivilFromDays(static_cast<std::int64_t>(whole) + zm::civil::kOleDateEpoch);
+    const std::int64_t y = civilDate.year;
+    const unsigned m = civilDate.month, dd = civilDate.day;
     if (seconds == 0)
         std::snprintf(buf, sizeof buf, "%04lld/%02u/%02u", static_cast<long long>(y), m, dd);
     else

@@ -1,5 +1,7 @@
 #include "platform/ole/var_format.h"
 
+#include "platform/com/civil_date.h"
+
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
@@ -16,8 +18,6 @@ namespace {
 // DATE limits: 100-01-01 and the last second of 9999-12-31.
 constexpr double kMinDate = -657434.0;
 constexpr double kMaxDate = 2958466.0;
-// Days from 1970-01-01 back to DATE's day 0, 1899-12-30.
-constexpr std::int64_t kDateEpochFromUnix = -25569;
 
 struct DateParts {
     std::int64_t day = 0;   // days since 1899-12-30
@@ -33,30 +33,7 @@ struct DateParts {
     bool hasTime = false;   // the time part is not 0
 };
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(y + (month <= 2));
-}
 
 std::optional<DateParts> SplitDate(DATE date)
 {
@@ -75,12 +52,15 @@ std::optional<DateParts> SplitDate(DATE date)
         ++day;
     }
     p.day = day;
-    std::int64_t unixDay = day + kDateEpochFromUnix;
-    CivilFromDays(unixDay, p.year, p.month, p.dayOfMonth);
-    if (p.year > 9999)
+    std::int64_t unixDay = day + zm::civil::kOleDateEpoch;
+    const zm::civil::Date civilDate = zm::civil::CivilFromDays(unixDay);
+    if (civilDate.year > 9999)
         return std::nullopt;
+    p.year = static_cast<int>(civilDate.year);
+    p.month = static_cast<int>(civilDate.month);
+    p.dayOfMonth = static_cast<int>(civilDate.day);
     p.weekday = static_cast<int>(((unixDay % 7) + 7 + 4) % 7);   // 1970-01-01 was a Thursday
-    p.dayOfYear = static_cast<int>(unixDay - DaysFromCivil(p.year, 1, 1)) + 1;
+    p.dayOfYear = static_cast<int>(unixDay - zm::civil::DaysFromCivil(p.year, 1, 1)) + 1;
     p.hour = static_cast<int>(seconds / 3600);
     p.minute = static_cast<int>(seconds / 60 % 60);
     p.second = static_cast<int>(seconds % 60);
@@ -163,7 +143,7 @@ private:
         std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
         calendar->setTimeZone(*icu::TimeZone::getGMT());
         // Noon of the day, so that no time zone or leap second moves the day.
-        double ms = (static_cast<double>(m_parts.day + kDateEpochFromUnix) * 86400.0 + 43200.0) * 1000.0;
+        double ms = (static_cast<double>(m_parts.day + zm::civil::kOleDateEpoch) * 86400.0 + 43200.0) * 1000.0;
         calendar->setTime(ms, status);
         int index = calendar->get(UCAL_ERA, status);
         int year = calendar->get(UCAL_YEAR, status);
@@ -248,7 +228,7 @@ int WeekOfYear(const DateParts& p, int firstDay, int firstWeek)
         return (weekday - (firstDay - 1) + 7) % 7;   // days since the week's first day
     };
     auto firstWeekStart = [&](int year) {
-        std::int64_t jan1 = DaysFromCivil(year, 1, 1);
+        std::int64_t jan1 = zm::civil::DaysFromCivil(year, 1, 1);
         std::int64_t start = jan1 - weekStartOffset(jan1);
         int daysInYear = 7 - static_cast<int>(jan1 - start);   // days of that week inside the year
         if (firstWeek == VARFORMAT_FIRST_WEEK_LARGER_HALF && daysInYear < 4)
@@ -257,7 +237,7 @@ int WeekOfYear(const DateParts& p, int firstDay, int firstWeek)
             start += 7;
         return start;
     };
-    std::int64_t today = p.day + kDateEpochFromUnix;
+    std::int64_t today = p.day + zm::civil::kOleDateEpoch;
     std::int64_t start = firstWeekStart(p.year);
     if (today < start)
         start = firstWeekStart(p.year - 1);
