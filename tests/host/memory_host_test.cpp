@@ -9,6 +9,7 @@
 #include "host/object_model/word/word_application.h"
 #include "host/smarttags/smart_tag_text_source.h"
 #include "platform/com/com_error.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,7 @@ ComPtr<I> App(const HostStatePtr& s)
     return QueryAs<I>(MakeMemoryApplication(s));
 }
 
-HRESULT ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.Number();
-    }
-    return S_OK;
-}
+using zmtest::ErrorOf;
 
 // An injected failure comes out of the member as a ComError with that number, and
 // the member changes nothing.

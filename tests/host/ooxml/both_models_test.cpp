@@ -25,6 +25,7 @@
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "tests/host/ooxml/temp_folder.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,7 @@ namespace {
 const std::u16string kWide = zm::text::FromUtf8(std::string(ZM_OFFICE_DATA) + "/seal-10x5.bmp");
 constexpr float kWideWidth = 7.5f, kWideHeight = 3.75f;
 
-HRESULT ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.Number();
-    }
-    return S_OK;
-}
+using zmtest::ErrorOf;
 
 enum class Model { Memory, Ooxml };
 

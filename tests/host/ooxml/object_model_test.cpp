@@ -14,6 +14,7 @@
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "tests/host/ooxml/temp_folder.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,7 @@ ComPtr<App> Open(const std::filesystem::path& path, HostKind kind, DocumentPlace
     return QueryAs<App>(opener.Open(request));
 }
 
-HRESULT ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.Number();
-    }
-    return S_OK;
-}
+using zmtest::ErrorOf;
 
 TEST(OoxmlWord, FloatingStampWithRotationZOrderTransparencyPropertiesAndProtection)
 {

@@ -1,6 +1,7 @@
 #include "platform/fso/file_error.h"
 #include "platform/fso/file_system_object.h"
 #include "temp_folder.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,12 @@ using namespace zm::fso;
 
 namespace {
 
+using zmtest::ErrorOf;
+
 class FileSystem : public TempFolder {
 protected:
     FileSystemObject fs;
 
-    HRESULT ErrorOf(const std::function<void()>& call)
-    {
-        try {
-            call();
-        } catch (const ComError& e) {
-            return e.Number();
-        }
-        return S_OK;
-    }
 };
 
 TEST(NativePaths, BackslashesBecomeSlashesAndBack)

@@ -1,6 +1,7 @@
 #include "platform/fso/file_error.h"
 #include "platform/fso/file_system_object.h"
 #include "temp_folder.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 using namespace zm::fso;
 
 namespace {
+
+using zmtest::ErrorOf;
 
 class TextStreams : public TempFolder {
 protected:
@@ -29,16 +32,6 @@ protected:
         return lines;
     }
 
-    HRESULT ErrorOf(const std::function<void()>& call, std::u16string* description = nullptr)
-    {
-        try {
-            call();
-        } catch (const ComError& e) {
-            if (description) *description = e.Description();
-            return e.Number();
-        }
-        return S_OK;
-    }
 };
 
 struct WriteCase {

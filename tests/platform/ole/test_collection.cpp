@@ -2,6 +2,7 @@
 
 #include "platform/com/com_error.h"
 #include "platform/ole/ole_errors.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@ std::vector<std::u16string> Items(const Collection& c)
     return out;
 }
 
-HRESULT ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.Number();
-    }
-    return S_OK;
-}
+using zmtest::ErrorOf;
 
 TEST(Collection, AddsAtTheEndOrBeforeAKeyAndWalksInOrder)
 {
