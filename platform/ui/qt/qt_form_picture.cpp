@@ -29,10 +29,14 @@ void CheckCaption(const Control& c, const QWidget* w, std::vector<std::string>& 
 {
     int need = 0;
     if (auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
-        int height = label->heightForWidth(w->width());
-        if (height > w->height())
-            problems.push_back(NameOf(c) + ": the caption needs " + std::to_string(height) + " pixels of height, it has " +
-                               std::to_string(w->height()));
+        // Wrapped into the label's width, the text must fit it both ways (a word too long to
+        // wrap sticks out at the side).
+        QRect need = label->fontMetrics().boundingRect(QRect(0, 0, w->width(), 10000),
+                                                       Qt::TextWordWrap | Qt::TextShowMnemonic, label->text());
+        if (need.width() > w->width() || need.height() > w->height())
+            problems.push_back(NameOf(c) + ": the caption needs " + std::to_string(need.width()) + " x " +
+                               std::to_string(need.height()) + " pixels, it has " + std::to_string(w->width()) +
+                               " x " + std::to_string(w->height()));
         return;
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
