@@ -61,7 +61,9 @@ std::u16string ReadAppData(const char16_t* folderKey)
     return value;
 }
 
-std::u16string AddinFolder()
+} // namespace
+
+std::u16string pub_GetAddinFolder()
 {
     const std::u16string file = ModuleFile::PathOfU16(reinterpret_cast<const void*>(&pub_GetUserDataFolder));
     const std::size_t slash = file.find_last_of(u'/');
@@ -69,6 +71,8 @@ std::u16string AddinFolder()
         return u"";
     return zm::fso::SystemPath(zm::text::ToUtf8(file.substr(0, slash)));
 }
+
+namespace {
 
 std::u16string NameOrUnknown(const std::optional<std::u16string>& name, const char16_t* location)
 {
@@ -117,7 +121,7 @@ std::u16string pub_GetUserDataFolder()
     CZm_FileSystem fileSystem;
     zm::fso::FileSystemObject& fs = fileSystem.FS();
     if (a.empty() || !fs.FolderExists(a))
-        return AddinFolder();
+        return pub_GetAddinFolder();
     if (!fs.FolderExists(m))
         fs.CreateFolder(m);
     if (!fs.FolderExists(d))
