@@ -233,7 +233,7 @@ void CZmStampBookUser::Save()
         const std::u16string path = SettingsFilePath();
         if (m_bFileUnreadable && FileSystem().IsThereFile(path))
             throw ComError(E_ACCESSDENIED,
-                           u"The user settings file " + path +
+                           u"The user settings file " + zm::fso::DisplayPath(path) +
                                u" could not be read, so it is not replaced (its settings would be lost). "
                                u"Make the file readable, or move it away, and start again.",
                            kSaveLocation);
