@@ -62,7 +62,9 @@ std::u16string ReadAppData(const char16_t* folderKey)
     return value;
 }
 
-std::u16string AddinFolder()
+} // namespace
+
+std::u16string pub_GetAddinFolder()
 {
     const std::u16string file = ModuleFile::PathOfU16(reinterpret_cast<const void*>(&pub_GetUserDataFolder));
     const std::size_t slash = file.find_last_of(u'/');
@@ -70,6 +72,8 @@ std::u16string AddinFolder()
         return u"";
     return zm::fso::SystemPath(zm::text::ToUtf8(file.substr(0, slash)));
 }
+
+namespace {
 
 // Another instance starting at the same moment may make the folder between the
 // test and the creation; the folder being there is all that is asked.
@@ -137,7 +141,7 @@ std::u16string pub_GetUserDataFolder()
     if (!a.empty() && !fs.FolderExists(a))
         RegistryDefaults::CreateConfigFolder(zm::fso::NativePath(a));
     if (a.empty() || !fs.FolderExists(a))
-        return AddinFolder();
+        return pub_GetAddinFolder();
     CreateFolderOnce(fs, m);
     CreateFolderOnce(fs, d);
     return d;

@@ -26,6 +26,8 @@ std::u16string pub_GetUserShellAppDataFolder();
 // file's own folder when there is no application-data folder. A folder that
 // cannot be made raises the file system's error.
 std::u16string pub_GetUserDataFolder();
+// The folder of the add-in file (no closing "\"), "" when it cannot be told.
+std::u16string pub_GetAddinFolder();
 // "?" when the system cannot tell.
 std::u16string pub_GetUserName();
 std::u16string pub_GetComputerName();

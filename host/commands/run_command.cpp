@@ -194,7 +194,7 @@ Subcommand AddRunCommand(CLI::App& app)
     run->add_option("--text", o->text, "With --click on a combo box: the entry picked or typed (\"@STAMPS\" and a stamp's name)")
         ->needs(click);
     auto* menu = run->add_option("--menu", o->menu,
-        "Click the menu item reached from a bar by captions, \"&\" marks ignored (\"Tools/Perlinde/スタンプ\")");
+        "Click the menu item reached from a bar by captions, \"&\" marks and \"(&S)\" suffixes ignored (\"Tools/Perlinde/スタンプ\")");
     auto* verb = run->add_option("--verb", o->verb,
         "Run the smart-tag verb with this name or caption on a recognized term");
     run->add_option("--occurrence", o->occurrence, "Which recognized term offering the verb, counted from 1 (default 1)")

@@ -203,7 +203,7 @@ public:
     }
     void Delete() override
     {
-        if (Guard([&] { return m_host->excel->IsProtected(m_sheet); }))
+        if (Guard([&] { return m_host->excel->ProtectsDrawingObjects(m_sheet); }))
             Raise(kErrObjectDefined, u"The sheet is protected; its pictures cannot be deleted.");
         std::erase(m_host->selectedShapes, m_frame);
         m_frame.parent().remove_child(m_frame);
@@ -231,7 +231,7 @@ public:
             }
         }();
         PictureShape shape = Guard([&] {
-            if (m_host->excel->IsProtected(m_sheet))
+            if (m_host->excel->ProtectsDrawingObjects(m_sheet))
                 Raise(kErrObjectDefined, u"The sheet is protected; pictures cannot be added.");
             CellRef cell = m_host->excel->ActiveCell(m_sheet);
             zm::ooxml::SheetGeometry g = m_host->excel->Geometry(m_sheet, {cell, cell});
@@ -252,8 +252,8 @@ public:
     std::u16string TypeName() override { return u"Worksheet"; }
     std::u16string Name() override { return m_host->excel->SheetName(m_sheet); }
     bool ProtectContents() override { return Guard([&] { return m_host->excel->IsProtected(m_sheet); }); }
-    void Protect(const std::optional<std::u16string>& password, std::optional<bool>, std::optional<bool>,
-                 std::optional<bool>) override
+    void Protect(const std::optional<std::u16string>& password, std::optional<bool> drawingObjects,
+                 std::optional<bool> contents, std::optional<bool> scenarios) override
     {
         Guard([&] {
             if (m_host->excel->IsProtected(m_sheet)) {
@@ -261,7 +261,8 @@ public:
                 if (!m_host->excel->Unprotect(m_sheet, u"") || m_host->excel->IsProtected(m_sheet))
                     Raise(kErrObjectDefined, u"The sheet \"" + Name() + u"\" is protected with a password already.");
             }
-            m_host->excel->Protect(m_sheet, password.value_or(u""));
+            m_host->excel->Protect(m_sheet, password.value_or(u""),
+                                   {contents.value_or(true), drawingObjects.value_or(true), scenarios.value_or(true)});
         });
     }
     void Unprotect(const std::optional<std::u16string>& password) override

@@ -161,7 +161,7 @@ public:
     void Delete() override
     {
         // A protected sheet or document keeps its pictures, as it refuses new ones.
-        if (m_place.where == PictureShape::Where::Sheet && m_host->excel->IsProtected(m_place.index))
+        if (m_place.where == PictureShape::Where::Sheet && m_host->excel->ProtectsDrawingObjects(m_place.index))
             Raise(kErrObjectDefined, u"The sheet is protected; its pictures cannot be deleted.");
         if (WordKind(m_place.where) && m_host->word->ProtectionType() != wdNoProtection)
             Raise(kErrDocumentProtected, u"The document is protected; this change is not allowed.");
@@ -426,7 +426,7 @@ private:
     {
         switch (m_place.where) {
         case PictureShape::Where::Sheet:
-            if (m_host->excel->IsProtected(m_place.index))
+            if (m_host->excel->ProtectsDrawingObjects(m_place.index))
                 Raise(kErrObjectDefined, u"The sheet is protected; pictures cannot be added.");
             return m_host->excel->AddPicture(m_place.index, picture, left, top);
         case PictureShape::Where::Slide:

@@ -640,6 +640,28 @@ TEST_P(BothModels, WithoutTheHostLoopsBarsTheApplicationHasItsOwn)
     EXPECT_EQ(app->Name(), u"Microsoft Word");
 }
 
+// A sheet protected without its drawing objects still takes and gives up pictures.
+TEST_P(BothModels, ExcelProtectionFlagsDecideWhatIsRefused)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto sheet = app->ActiveSheet();
+    sheet->Protect(u"pw", false, true, false);
+    EXPECT_TRUE(sheet->ProtectContents());
+    EXPECT_EQ(ErrorOf([&] { app->Rows(u"2:2")->SetLocked(true); }), kErrObjectDefined);
+    auto shape = sheet->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    shape->Delete();
+    EXPECT_EQ(ErrorOf([&] { sheet->Unprotect(u"other"); }), kErrObjectDefined);
+    sheet->Unprotect(u"pw");
+    sheet->Protect(u"pw", true, true, true);
+    EXPECT_EQ(ErrorOf([&] { sheet->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100); }), kErrObjectDefined);
+    sheet->Unprotect(u"pw");
+    // Contents left open: the sheet counts as unprotected.
+    sheet->Protect(u"pw", true, false, true);
+    EXPECT_FALSE(sheet->ProtectContents());
+    sheet->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    app->Rows(u"2:2")->SetLocked(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
