@@ -7,6 +7,9 @@
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "platform/ui/console_message_box.h"
+#include "platform/ui/forms/form_display.h"
+#include "platform/ui/forms/headless_display.h"
+#include "platform/ui/qt/qt_window_system.h"
 
 #include <iostream>
 #include <memory>
@@ -130,8 +133,14 @@ int Run(const RunOptions& o)
     options.request.place.slide = o.slide;
     options.report = [](const std::u16string& text) { Error(text); };
 
-    // Message boxes of a run without windows go to stderr with their answer.
-    auto previous = zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
+    // With a window system the add-in's dialogs and boxes open as windows; without one they go
+    // to stderr, answered at once with --answer or their defaults, so a batch run never waits.
+    const bool windows = zm::ui::qt::UseWindowSystemIfAvailable();
+    std::shared_ptr<zm::ui::MessageBoxPort> previous = zm::ui::MessageBoxPort::Current();
+    if (!windows) {
+        zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
+        zm::forms::FormDisplay::SetCurrent(std::make_shared<zm::forms::HeadlessDisplay>(answer));
+    }
 
     // The system's own modules are there at the first run, as an installation puts them.
     for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
@@ -157,6 +166,8 @@ int Run(const RunOptions& o)
             failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
         else if (!o.menu.empty()) failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
+        // The add-in's modeless windows stay until the user closes the last of them.
+        if (windows) zm::ui::qt::RunWhileFormsShown();
         if (failure.empty() && !o.unload.empty()) failure = session.Unload(U16(o.unload));
         if (!failure.empty()) {
             Error(failure);
@@ -213,8 +224,10 @@ Subcommand AddRunCommand(CLI::App& app)
         "Then unload the add-in with this ProgID as the user does: it is disconnected with mode 1 "
         "and no longer loads at start");
     run->add_option("--answer", o->answer,
-        "Answer every message box with this button (ok, cancel, yes, no, abort, retry, ignore); "
-        "default: each box's default button. Boxes are written to stderr.");
+        "Without a window system: answer every message box and dialog with this button (ok, cancel, "
+        "yes, no, abort, retry, ignore); default: each box's default button, and a dialog's default "
+        "button or else its close box. Boxes and dialogs are written to stderr. With a window system "
+        "(DISPLAY or WAYLAND_DISPLAY) they open as windows and the run waits until the last one closes.");
     run->add_flag("--hidden", o->hidden, "The host counts as not visible (add-ins may skip their bars)");
     run->add_flag("--read-only", o->readOnly, "Open the document read-only; it is then not saved");
     run->add_flag("--no-save", o->noSave, "Do not save the document");
