@@ -35,7 +35,7 @@ FontHandle CreateFontIndirect(const LogFont& lf)
     r.logical = lf;
     if (r.logical.faceName.size() > size_t(LogFont::kMaxFaceName))
         r.logical.faceName.resize(LogFont::kMaxFaceName);
-    const bool bold = lf.weight >= 600;
+    const bool bold = IsBoldWeight(lf.weight);
     auto& engine = FontEngine::Instance();
     r.family = engine.ResolveFamily(r.logical.faceName, lf.charSet);
     r.face = engine.FindFace(r.family, bold, lf.italic);
