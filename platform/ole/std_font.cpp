@@ -8,6 +8,7 @@
 #include "platform/ole/std_font_object.h"
 #include "platform/ole/stream_reader.h"
 #include "platform/text/case_fold.h"
+#include "platform/text/utf.h"
 
 #include <array>
 #include <cmath>
@@ -337,7 +338,7 @@ HRESULT StdFont::Save(IStream* stream, bool clearDirty)
     if (!stream)
         return E_POINTER;
     StreamWriter w(stream);
-    std::u16string name = m_desc.name.substr(0, kMaxStoredName);
+    std::u16string name(zm::text::CutWhole(m_desc.name, kMaxStoredName));
     std::uint16_t bits = static_cast<std::uint16_t>((m_desc.italic ? 1 : 0) | (m_desc.underline ? 2 : 0) |
                                                     (m_desc.strikethrough ? 4 : 0));
     HRESULT hr;
