@@ -70,6 +70,8 @@ struct ShapeList {
     std::shared_ptr<std::int32_t> nextId;   // shared by the whole document
     // Raises when the container refuses new or changed shapes (protection).
     std::function<void()> checkEditable;
+    // Raises when the shapes cannot become the selection (a sheet that is not active).
+    std::function<void()> checkSelectable;
     // Called when a shape of the list becomes the selection.
     std::function<void()> onSelect;
 };
