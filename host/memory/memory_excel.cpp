@@ -66,7 +66,6 @@ void BindSheet(const SheetPtr& sheet, const BookPtr& book)
             Raise(kErrObjectDefined, u"The shape is on the sheet \"" + s->name +
                                          u"\", which is not the active one; only shapes of the active sheet can be selected.");
     };
-    sheet->shapes->nextId = book->nextShapeId;
 }
 
 class MemoryRange final : public HostObject<excel::IRange> {

@@ -789,6 +789,44 @@ TEST_P(BothModels, HandlesToADeletedWordOrSlideShapeRaiseTheObjectDeletedError)
     EXPECT_FLOAT_EQ(slide->Item(slide->Count())->Top(), 0);
 }
 
+// Shape ids are unique within a drawing part (a sheet, a slide, the word document), as
+// the file format has them: shapes are told apart by their part and id.
+TEST_P(BothModels, ShapeIdsAreUniquePerSheetAndSlide)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto other = SecondSheet(*app);
+    std::vector<std::int32_t> first, second;
+    for (int i = 0; i < 2; ++i) {
+        first.push_back(app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100)->Id());
+        second.push_back(other->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100)->Id());
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(second[0], second[1]);
+    // Each sheet numbers its own shapes.
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(other->Shapes()->Item(2)->Id(), second[1]);
+    EXPECT_NE(app->ActiveSheet()->Shapes()->Item(1)->Name(), app->ActiveSheet()->Shapes()->Item(2)->Name());
+
+    auto pp = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    auto one = pp->ActivePresentation()->Slides()->Item(1)->Shapes();
+    auto two = SecondSlideShapes(*pp);
+    std::int32_t a = one->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id();
+    std::int32_t b = one->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id();
+    std::int32_t c = two->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id();
+    EXPECT_NE(a, b);
+    std::set<std::int32_t> onTwo;
+    for (std::int32_t i = 1; i <= two->Count(); ++i)
+        onTwo.insert(two->Item(i)->Id());
+    EXPECT_EQ(onTwo.size(), static_cast<std::size_t>(two->Count()));
+    EXPECT_TRUE(onTwo.count(c));
+
+    auto word = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto floating = word->ActiveDocument()->Shapes()->AddPicture(kWide, false, true);
+    word->Selection()->InlineShapes()->AddPicture(kWide, false, true);
+    auto another = word->ActiveDocument()->Shapes()->AddPicture(kWide, false, true);
+    EXPECT_NE(floating->Id(), another->Id());
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),
                          [](const auto& info) { return info.param == Model::Memory ? "memory" : "ooxml"; });
 
