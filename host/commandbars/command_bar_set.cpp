@@ -25,8 +25,17 @@ using SetPtr = std::shared_ptr<CommandBarSet>;
 
 std::u16string Decimal(long long n) { return zm::text::FromUtf8(std::to_string(n)); }
 
-std::u16string WithoutAccelerators(const std::u16string& caption)
+// A caption as a menu path names it: without the "&" accelerator marks and without
+// an accelerator suffix "(&S)" ("スタンプ(&S)" and "プロパティ(&P)..." read "スタンプ" and
+// "プロパティ..."), so a path works with either form.
+std::u16string WithoutAccelerators(std::u16string caption)
 {
+    std::size_t tail = caption.size();
+    while (tail > 0 && (caption[tail - 1] == u'.' || caption[tail - 1] == u'\u2026'))
+        --tail;
+    if (tail >= 4 && caption[tail - 4] == u'(' && caption[tail - 3] == u'&' && caption[tail - 2] != u'&' &&
+        caption[tail - 1] == u')')
+        caption.erase(tail - 4, 4);
     std::u16string r;
     for (std::size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] == u'&' && i + 1 < caption.size() && caption[i + 1] != u'&')
@@ -595,23 +604,23 @@ CommandBarSet::CommandBarSet(HostKind kind) : m_kind(kind) {}
 std::shared_ptr<CommandBarSet> CommandBarSet::Create(HostKind kind)
 {
     std::shared_ptr<CommandBarSet> set(new CommandBarSet(kind));
-    set->MakeBuiltins();
+    set->m_data = Builtins(kind);
     return set;
 }
 
-void CommandBarSet::MakeBuiltins()
+CommandBarsData CommandBarSet::Builtins(HostKind kind)
 {
-    m_data = CommandBarsData{};
+    CommandBarsData data;
     auto bar = [&](std::u16string name, std::int32_t position, std::int32_t row) {
         auto b = std::make_shared<BarData>();
         b->name = std::move(name);
         b->builtin = true;
         b->position = position;
         b->rowIndex = row;
-        m_data.bars.push_back(b);
+        data.bars.push_back(b);
         return b;
     };
-    auto menu = bar(m_kind == HostKind::Excel ? u"Worksheet Menu Bar" : u"Menu Bar", msoBarTop, 1);
+    auto menu = bar(kind == HostKind::Excel ? u"Worksheet Menu Bar" : u"Menu Bar", msoBarTop, 1);
     bar(u"Standard", msoBarTop, 2);
     bar(u"Formatting", msoBarTop, 3);
     auto tools = bar(u"Tools", msoBarPopup, 0);
@@ -623,6 +632,7 @@ void CommandBarSet::MakeBuiltins()
     popup->parent = menu;
     popup->popupBar = tools;
     menu->controls.push_back(popup);
+    return data;
 }
 
 ComPtr<ICommandBars> CommandBarSet::CommandBars()

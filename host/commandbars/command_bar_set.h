@@ -27,8 +27,8 @@ public:
     HostKind Kind() const { return m_kind; }
     ComPtr<ICommandBars> CommandBars();
 
-    // Replaces the bars by those of the file. A missing file is no error (the bars
-    // stay the built-in ones). A file that cannot be read or is damaged leaves the
+    // Puts the bars of the file over the built-in ones (a built-in bar the file does not
+    // hold stays). A missing file is no error (the bars stay the built-in ones). A file that cannot be read or is damaged leaves the
     // built-in bars, is moved aside to "<file>.damaged" so that nothing is lost, and
     // the result says why. Returns "" on success.
     std::u16string Load(const std::filesystem::path& file);
@@ -41,7 +41,7 @@ public:
     ComPtr<ICommandBarControl> FindControlAnywhere(const std::u16string& tag);
     // The control reached from the bar named path[0] through the captions that follow
     // ({"Tools", "Perlinde", "スタンプ"}), each compared without its "&" accelerator
-    // marks; none when not there.
+    // marks and its accelerator suffix "(&S)"; none when not there.
     ComPtr<ICommandBarControl> FindMenuItem(const std::vector<std::u16string>& captions);
 
     // Where a failed event of an add-in is reported (default: nowhere).
@@ -60,7 +60,7 @@ public:
 
 private:
     explicit CommandBarSet(HostKind kind);
-    void MakeBuiltins();
+    static CommandBarsData Builtins(HostKind kind);
 
     HostKind m_kind;
     CommandBarsData m_data;

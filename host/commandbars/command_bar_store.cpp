@@ -252,8 +252,26 @@ std::u16string CommandBarSet::Load(const std::filesystem::path& file)
         return setAside(u"it belongs to another host");
     Loader loader;
     try {
+        std::vector<BarPtr> stored;
         for (auto bn : root.children("bar"))
-            loader.data.bars.push_back(loader.Bar(bn, 0));
+            stored.push_back(loader.Bar(bn, 0));
+        // The stored bars go over the built-in ones: a built-in bar the file does not
+        // hold (an older file without "Tools") stays, so an add-in still finds it.
+        loader.data.bars = Builtins(m_kind).bars;
+        for (auto& b : stored) {
+            auto same = std::find_if(loader.data.bars.begin(), loader.data.bars.end(),
+                                     [&](const BarPtr& o) { return o->builtin && o->name == b->name; });
+            if (same == loader.data.bars.end()) {
+                loader.data.bars.push_back(b);
+                continue;
+            }
+            // Built-in menus that open the replaced bar open the stored one.
+            for (auto& o : loader.data.bars)
+                for (auto& c : o->controls)
+                    if (c->popupBar == *same)
+                        c->popupBar = b;
+            *same = b;
+        }
         for (auto& [control, barName] : loader.refs) {
             for (auto& b : loader.data.bars)
                 if (b->name == barName)

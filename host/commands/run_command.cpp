@@ -1,5 +1,6 @@
 #include "host/commands/run_command.h"
 
+#include "host/commands/control_registration.h"
 #include "host/host_session.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
@@ -132,6 +133,13 @@ int Run(const RunOptions& o)
     // Message boxes of a run without windows go to stderr with their answer.
     auto previous = zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
 
+    // The system's own modules are there at the first run, as an installation puts them.
+    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
+        std::u16string why;
+        if (!ensure(why))
+            Error(why + u" The host starts without it.");
+    }
+
     int code = kExitOk;
     try {
         HostSession session(options);
@@ -194,7 +202,7 @@ Subcommand AddRunCommand(CLI::App& app)
     run->add_option("--text", o->text, "With --click on a combo box: the entry picked or typed (\"@STAMPS\" and a stamp's name)")
         ->needs(click);
     auto* menu = run->add_option("--menu", o->menu,
-        "Click the menu item reached from a bar by captions, \"&\" marks ignored (\"Tools/Perlinde/スタンプ\")");
+        "Click the menu item reached from a bar by captions, \"&\" marks and \"(&S)\" suffixes ignored (\"Tools/Perlinde/スタンプ\")");
     auto* verb = run->add_option("--verb", o->verb,
         "Run the smart-tag verb with this name or caption on a recognized term");
     run->add_option("--occurrence", o->occurrence, "Which recognized term offering the verb, counted from 1 (default 1)")

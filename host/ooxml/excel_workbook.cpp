@@ -383,9 +383,11 @@ void ExcelWorkbook::MoveShape(int sheet, PictureShape& shape, float left, float 
         place(to, std::max(0.0f, left) + size.width, std::max(0.0f, top) + size.height);
 }
 
-void ExcelWorkbook::DeleteShape(PictureShape& shape)
+void ExcelWorkbook::ShapesChanging(int sheet)
 {
-    shape.Frame().parent().remove_child(shape.Frame());
+    std::string part;
+    if (DrawingRoot(sheet, false, &part))
+        m_package.XmlToChange(part);
 }
 
 std::vector<std::pair<CellRef, std::u16string>> ExcelWorkbook::CellTexts(int sheet)
@@ -439,7 +441,12 @@ bool ExcelWorkbook::IsProtected(int sheet)
     return IsOn(XmlPart::Child(SheetRoot(sheet, false), "sheetProtection").attribute("sheet"));
 }
 
-void ExcelWorkbook::Protect(int sheet, const std::u16string& password)
+bool ExcelWorkbook::ProtectsDrawingObjects(int sheet)
+{
+    return IsProtected(sheet) && IsOn(XmlPart::Child(SheetRoot(sheet, false), "sheetProtection").attribute("objects"));
+}
+
+void ExcelWorkbook::Protect(int sheet, const std::u16string& password, SheetProtection what)
 {
     if (IsProtected(sheet))
         throw PackageError("The sheet \"" + text::ToUtf8(SheetName(sheet)) + "\" is protected already.");
@@ -447,16 +454,17 @@ void ExcelWorkbook::Protect(int sheet, const std::u16string& password)
     if (pugi::xml_node old = XmlPart::Child(root, "sheetProtection"))
         root.remove_child(old);
     pugi::xml_node p = XmlPart::InsertInOrder(root, SheetPrefix(sheet) + "sheetProtection", kBeforeProtection);
-    if (!password.empty()) {
+    if (!password.empty() && what.contents) {
         HashedPassword h = PasswordHash::Create(password, PasswordHash::Flavour::Sheet);
         p.append_attribute("algorithmName") = h.algorithmName.c_str();
         p.append_attribute("hashValue") = h.hashValue.c_str();
         p.append_attribute("saltValue") = h.saltValue.c_str();
         p.append_attribute("spinCount") = h.spinCount;
     }
-    p.append_attribute("sheet") = "1";
-    p.append_attribute("objects") = "1";
-    p.append_attribute("scenarios") = "1";
+    // Each flag is off unless written; a sheet whose contents stay open is not protected.
+    for (auto [name, on] : {std::pair{"sheet", what.contents}, {"objects", what.drawingObjects}, {"scenarios", what.scenarios}})
+        if (on)
+            p.append_attribute(name) = "1";
 }
 
 bool ExcelWorkbook::Unprotect(int sheet, const std::u16string& password)

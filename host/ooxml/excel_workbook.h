@@ -19,6 +19,11 @@ struct SheetGeometry {
     float left = 0, top = 0, width = 0, height = 0;   // points
 };
 
+// What a sheet's protection covers, as its sheetProtection element stores it.
+struct SheetProtection {
+    bool contents = true, drawingObjects = true, scenarios = true;
+};
+
 class ExcelWorkbook {
 public:
     // Throws PackageError when the package holds no workbook.
@@ -50,11 +55,15 @@ public:
     // Position of a shape of the sheet in points, and moving it (the anchor's kind is kept).
     SheetGeometry ShapeGeometry(int sheet, const PictureShape& shape);
     void MoveShape(int sheet, PictureShape& shape, float left, float top);
-    void DeleteShape(PictureShape& shape);
+    // Marks the sheet's drawing to be written at the next save (before a shape is changed).
+    void ShapesChanging(int sheet);
 
+    // The sheet's contents are protected (its cells and their formats).
     bool IsProtected(int sheet);
-    // Protects contents, drawing objects and scenarios; the password as salted SHA-512.
-    void Protect(int sheet, const std::u16string& password);
+    // Its drawing objects are protected too: no picture is added, moved off or deleted.
+    bool ProtectsDrawingObjects(int sheet);
+    // Protects what `what` says; the password as salted SHA-512 (kept only with the contents).
+    void Protect(int sheet, const std::u16string& password, SheetProtection what = {});
     // True when the password opened the protection (false when wrong or not protected).
     bool Unprotect(int sheet, const std::u16string& password);
 

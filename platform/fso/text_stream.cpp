@@ -2,6 +2,7 @@
 
 #include "platform/fso/file_error.h"
 #include "platform/fso/native_path.h"
+#include "platform/fso/whole_file_reader.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,40 +15,19 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string ReadWholeFile(const std::u16string& path)
+// Text files of the system are small; a bound keeps a wrong path from filling the memory.
+constexpr std::size_t kMaxTextFileBytes = 256u << 20;
+
+std::string ReadTextFile(const std::u16string& path)
 {
-    // Non-blocking, so a pipe or device put where a file should be cannot hang the reader.
-    int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw FileError(errno, path);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        throw FileError(err, path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            throw FileError(EISDIR, path);
-        throw FileError(kErrPathFileAccess, u"Path/File access error (not a regular file)", path);
-    }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            throw FileError(err, path);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    int err = zm::fso::ReadWholeFile(NativePath(path), kMaxTextFileBytes, bytes);
+    if (err == ENODEV)
+        throw FileError(kErrPathFileAccess, u"Path/File access error (not a regular file)", path);
+    if (err == EFBIG)
+        throw FileError(kErrPathFileAccess, u"Path/File access error (the file is too large)", path);
+    if (err != 0)
+        throw FileError(err, path);
     return bytes;
 }
 
@@ -72,7 +52,7 @@ TextStream::~TextStream()
 std::unique_ptr<TextStream> TextStream::OpenForReading(const std::u16string& path)
 {
     std::unique_ptr<TextStream> s(new TextStream(IOMode::ForReading, path));
-    s->m_text = zm::text::AnsiCodePage::Decode(ReadWholeFile(path));
+    s->m_text = zm::text::AnsiCodePage::Decode(ReadTextFile(path));
     return s;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/gdi/emf_format.h"
 #include "platform/gdi/metafile_player.h"
 #include "platform/gdi/surface_base.h"
+#include "platform/fso/atomic_file_writer.h"
+#include "platform/fso/native_path.h"
 #include "platform/text/utf.h"
 
 namespace zm::gdi {
@@ -28,9 +30,9 @@ void WriteBitmapInfo(emf::RecordWriter& w, int width, int height)
 
 class MetafileRecorder final : public SurfaceBase, public MetafileSurface {
 public:
-    MetafileRecorder(std::FILE* file, std::string path, int dpiX, int dpiY, std::optional<Rect> frame,
+    MetafileRecorder(std::unique_ptr<fso::AtomicFileWriter> file, int dpiX, int dpiY, std::optional<Rect> frame,
                      std::u16string description)
-        : m_file(file), m_path(std::move(path)), m_dpiX(dpiX), m_dpiY(dpiY), m_frame(frame),
+        : m_file(std::move(file)), m_dpiX(dpiX), m_dpiY(dpiY), m_frame(frame),
           m_description(std::move(description))
     {
     }
@@ -174,14 +176,11 @@ public:
         m_body.clear();
 
         if (m_file) {
-            const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size();
-            const bool closed = std::fclose(m_file) == 0;
-            m_file = nullptr;
-            if (!ok || !closed) {
-                // A half-written metafile is worse than none: readers would reject it anyway.
-                std::remove(m_path.c_str());
+            // The old file stays whole until the new one is complete: a failed write keeps it.
+            std::unique_ptr<fso::AtomicFileWriter> file = std::move(m_file);
+            int err = file->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            if (err != 0 || file->Commit() != 0)
                 return std::nullopt;
-            }
         }
         return Metafile::FromBytes(std::move(bytes));
     }
@@ -266,7 +265,7 @@ private:
             w.I32(lf.height).I32(lf.width).I32(lf.escapement).I32(lf.orientation).I32(lf.weight);
             w.U8(lf.italic).U8(lf.underline).U8(lf.strikeOut).U8(lf.charSet);
             w.U8(lf.outPrecision).U8(lf.clipPrecision).U8(lf.quality).U8(lf.pitchAndFamily);
-            std::u16string face = lf.faceName.substr(0, LogFont::kMaxFaceName);
+            std::u16string face(text::CutWhole(lf.faceName, LogFont::kMaxFaceName));
             face.resize(32, u'\0');
             w.Text(face);
             Add(w);
@@ -415,8 +414,7 @@ private:
         m_bounds->bottom = std::max(m_bounds->bottom, inc.bottom);
     }
 
-    std::FILE* m_file;
-    std::string m_path;
+    std::unique_ptr<fso::AtomicFileWriter> m_file;
     int m_dpiX;
     int m_dpiY;
     std::optional<Rect> m_frame;
@@ -454,20 +452,18 @@ std::unique_ptr<MetafileSurface> CreateMetafileSurface(std::u16string_view path,
     int dpiY = reference ? reference->LogPixelsY() : 96;
     if (dpiX <= 0 || dpiY <= 0)
         dpiX = dpiY = 96;
-    std::FILE* file = nullptr;
-    std::string p8;
+    std::unique_ptr<fso::AtomicFileWriter> file;
     if (!path.empty()) {
-        p8 = text::ToUtf8(path);
-        if (p8.find('\0') != std::string::npos)
+        if (path.find(u'\0') != std::u16string_view::npos)
             return nullptr;
-        file = std::fopen(p8.c_str(), "wb");
-        if (!file)
+        file = std::make_unique<fso::AtomicFileWriter>();
+        if (file->Open(fso::NativePath(path)) != 0)
             return nullptr;
     }
     std::optional<Rect> frame;
     if (frameHimetric)
         frame = *frameHimetric;
-    return std::make_unique<MetafileRecorder>(file, std::move(p8), dpiX, dpiY, frame, std::u16string(description));
+    return std::make_unique<MetafileRecorder>(std::move(file), dpiX, dpiY, frame, std::u16string(description));
 }
 
 } // namespace zm::gdi

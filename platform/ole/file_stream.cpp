@@ -1,4 +1,6 @@
 #include "platform/com/com_object.h"
+#include "platform/fso/native_path.h"
+#include "platform/fso/whole_file_reader.h"
 #include "platform/ole/memory_stream.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/text/utf.h"
@@ -23,34 +25,14 @@ HRESULT ErrnoResult(int error)
 
 HRESULT ReadWholeFile(const std::string& path, ByteArray& bytes)
 {
-    // Non-blocking open: a pipe in place of a file must not hang the caller (it is refused
-    // below); regular files read as usual.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return ErrnoResult(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return STG_E_ACCESSDENIED;
+    int err = zm::fso::ReadWholeFile(path, kMaxMemoryStreamBytes, bytes);
+    switch (err) {
+    case 0: return S_OK;
+    case EISDIR: case ENODEV: return STG_E_ACCESSDENIED;
+    case EFBIG: return STG_E_MEDIUMFULL;
+    case EIO: return STG_E_READFAULT;
+    default: return ErrnoResult(err);
     }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxMemoryStreamBytes) {
-        ::close(fd);
-        return STG_E_MEDIUMFULL;
-    }
-    ByteArray out(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(done);   // a file that shrank while being read gives what was there
-    bytes = std::move(out);
-    return S_OK;
 }
 
 // The stream's bytes live in memory; Commit writes them to a temporary file beside the path
@@ -123,7 +105,7 @@ public:
     {
         HRESULT hr = m_inner->Stat(stat, flags);
         if (SUCCEEDED(hr))
-            stat->name = zm::text::FromUtf8(m_path);
+            stat->name = zm::fso::SystemPath(m_path);
         return hr;
     }
     HRESULT Clone(IStream** ppstm) override { return m_inner->Clone(ppstm); }
@@ -204,7 +186,7 @@ HRESULT CreateFileStream(std::u16string_view path, std::uint32_t mode, ComPtr<IS
     stream = nullptr;
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos)
         return STG_E_INVALIDNAME;
-    std::string utf8 = zm::text::ToUtf8(path);
+    std::string utf8 = zm::fso::NativePath(path);
     std::uint32_t access = mode & 0x3;
     if (access == 0x3)
         return STG_E_INVALIDFLAG;

@@ -3,6 +3,8 @@
 #include "platform/com/com_error.h"
 #include "platform/com/com_object.h"
 #include "platform/com/no_type_info.h"
+#include "platform/fso/native_path.h"
+#include "platform/fso/whole_file_reader.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/ole/persist_stream.h"
 #include "platform/ole/picture_decoder.h"
@@ -468,40 +470,15 @@ HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32
     return S_OK;
 }
 
-HRESULT ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+HRESULT ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes)
 {
-    // Non-blocking open: a pipe in place of a file must not hang the caller (it is refused
-    // below); regular files read as usual.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? CTL_E_FILENOTFOUND : CTL_E_PERMISSIONDENIED;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return CTL_E_PERMISSIONDENIED;
+    int err = zm::fso::ReadWholeFile(zm::fso::NativePath(path), kMaxPictureFileBytes, bytes);
+    switch (err) {
+    case 0: return S_OK;
+    case ENOENT: case ENOTDIR: return CTL_E_FILENOTFOUND;
+    case EFBIG: return CTL_E_INVALIDPICTURE;
+    default: return CTL_E_PERMISSIONDENIED;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxPictureFileBytes) {
-        ::close(fd);
-        return CTL_E_INVALIDPICTURE;
-    }
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return CTL_E_PERMISSIONDENIED;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(done);
-    bytes = std::move(out);
-    return S_OK;
 }
 
 } // namespace
@@ -535,7 +512,7 @@ HRESULT LoadPictureFile(std::u16string_view path, ComPtr<IPicture>& picture, std
             *why = u"The picture file name is empty or not valid.";
         return CTL_E_FILENOTFOUND;
     }
-    HRESULT hr = ReadFile(zm::text::ToUtf8(path), bytes);
+    HRESULT hr = ReadFile(path, bytes);
     if (FAILED(hr)) {
         if (why)
             *why = hr == CTL_E_FILENOTFOUND ? u"The picture file does not exist."

@@ -1,5 +1,6 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/fso/whole_file_reader.h"
 #include "platform/registry/registry_defaults.h"
 #include "platform/registry/registry_file.h"
 #include "platform/text/utf.h"
@@ -48,25 +49,16 @@ bool MakeFolders(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadWhole(const std::string& path, std::string& out, int& err)
+// A hive is a small text file; the bound keeps a link to a device from filling the memory.
+constexpr std::size_t kMaxHiveBytes = 64u << 20;
+
+std::string ReadFailure(int err)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) { err = errno; return false; }
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+    switch (err) {
+    case EISDIR: case ENODEV: return "it is not a regular file";
+    case EFBIG: return "it is larger than " + std::to_string(kMaxHiveBytes >> 20) + " MiB";
+    default: return SystemError(err);
     }
-    close(fd);
-    return true;
 }
 
 // Writes text to a new temporary file beside path; the caller renames it.
@@ -177,11 +169,11 @@ ComResult RegistryStore::Load(const std::string& folder, RegRoot hive, bool useC
     auto root = std::make_shared<RegistryNode>();
     if (fresh.exists) {
         std::string text;
-        int err = 0;
-        if (!ReadWhole(path, text, err)) {
+        if (int err = zm::fso::ReadWholeFile(path, kMaxHiveBytes, text); err != 0) {
             if (err != ENOENT)
                 return ComResult::Fail(REGDB_E_READREGDB,
-                                       U("The registry file " + path + " cannot be read: " + SystemError(err) + "."));
+                                       U("The registry file " + path + " cannot be read: " + ReadFailure(err) +
+                                         ". Move it aside to start with an empty hive."));
             fresh.exists = false;
         } else {
             ComResult parsed = RegistryFile::Parse(text, HiveName(hive), path, *root);

@@ -11,6 +11,7 @@
 #include "platform/com/com_error.h"
 #include "platform/system/scoped_port.h"
 #include "platform/ui/memory_clipboard.h"
+#include "platform/text/utf.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,60 @@ TEST_F(CommandBarRuns, ADamagedFileIsSetAsideAndTheHostStartsWithItsOwnBars)
     EXPECT_NE(set->Load(m_file), u"");
     EXPECT_TRUE(std::filesystem::exists(m_file.string() + ".damaged"));
     EXPECT_EQ(set->CommandBars()->Item(u"Tools")->Name(), u"Tools");
+}
+
+// A file written before the host had a "Tools" bar (or by a host without one) keeps its
+// bars, and the built-in bars it lacks are there as well.
+TEST_F(CommandBarRuns, AFileWithoutSomeBuiltinBarsKeepsThemBeside)
+{
+    std::ofstream(m_file) << "<commandBars version='1' host='Word'><bar name='Standard' builtin='true' position='1' "
+                             "rowIndex='7'/><bar name='Custom 3' position='1'><control type='1' tag='@STAMP'/></bar>"
+                             "</commandBars>";
+    Run([&](ICommandBars& bars, CommandBarSet& set) {
+        EXPECT_EQ(bars.Item(u"Standard")->RowIndex(), 7);
+        EXPECT_TRUE(set.FindControlAnywhere(u"@STAMP"));
+        auto popup = QueryAs<ICommandBarPopup>(bars.Item(u"Tools")->Controls()->Add(msoControlPopup));
+        popup->SetCaption(u"Perlinde");
+        EXPECT_TRUE(set.FindMenuItem({u"Menu Bar", u"Tools", u"Perlinde"}));
+        EXPECT_EQ(bars.Add()->Name(), u"Custom 4");
+    });
+    Run([&](ICommandBars& bars, CommandBarSet& set) {
+        EXPECT_EQ(bars.Item(u"Tools")->Controls()->Count(), 1);
+        EXPECT_TRUE(set.FindMenuItem({u"Menu Bar", u"Tools", u"Perlinde"}));
+    });
+}
+
+// A menu path names captions with or without their accelerators.
+TEST_F(CommandBarRuns, MenuPathsMatchCaptionsWithoutTheirAccelerators)
+{
+    Run([&](ICommandBars& bars, CommandBarSet& set) {
+        auto popup = QueryAs<ICommandBarPopup>(bars.Item(u"Tools")->Controls()->Add(msoControlPopup));
+        popup->SetCaption(u"Perlinde");
+        for (const char16_t* caption : {u"スタンプ(&S)", u"スタンプ プロパティ(&P)...", u"Save && &Close"})
+            popup->CommandBar()->Controls()->Add(msoControlButton)->SetCaption(caption);
+        struct Case {
+            const char16_t* path;
+            const char16_t* found;   // nullptr: no item
+        };
+        const Case cases[] = {
+            {u"スタンプ", u"スタンプ(&S)"},
+            {u"スタンプ(&S)", u"スタンプ(&S)"},
+            {u"&スタンプ", u"スタンプ(&S)"},
+            {u"スタンプ(S)", nullptr},
+            {u"スタンプ プロパティ...", u"スタンプ プロパティ(&P)..."},
+            {u"Save && Close", u"Save && &Close"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(zm::text::ToUtf8(c.path));
+            auto item = set.FindMenuItem({u"Tools", u"Perlinde", c.path});
+            if (!c.found) {
+                EXPECT_FALSE(item);
+                continue;
+            }
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->Caption(), c.found);
+        }
+    });
 }
 
 } // namespace

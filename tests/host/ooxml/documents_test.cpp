@@ -355,6 +355,45 @@ TEST(ExcelWorkbook, SheetProtectionVerifiesItsPassword)
     EXPECT_TRUE(wb.Unprotect(1, u"password"));
 }
 
+// The sheetProtection element keeps each flag of the protection as it was asked for.
+TEST(ExcelWorkbook, SheetProtectionStoresWhatItCovers)
+{
+    struct Case {
+        SheetProtection what;
+        const char* sheet;
+        const char* objects;
+        const char* scenarios;
+    };
+    const Case cases[] = {
+        {{true, true, true}, "1", "1", "1"},
+        {{true, false, false}, "1", "", ""},
+        {{true, true, false}, "1", "1", ""},
+        {{false, true, true}, "", "1", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + c.objects + c.scenarios);
+        TempFolder tmp;
+        auto path = tmp.Copy("expense.xlsx");
+        {
+            OpcPackage pkg(path);
+            ExcelWorkbook wb(pkg);
+            wb.Protect(0, u"pw", c.what);
+            pkg.Save();
+        }
+        OpcPackage pkg(path);
+        ExcelWorkbook wb(pkg);
+        pugi::xml_node p = pkg.Xml("xl/worksheets/sheet1.xml").document_element().child("sheetProtection");
+        ASSERT_TRUE(p);
+        EXPECT_STREQ(p.attribute("sheet").value(), c.sheet);
+        EXPECT_STREQ(p.attribute("objects").value(), c.objects);
+        EXPECT_STREQ(p.attribute("scenarios").value(), c.scenarios);
+        EXPECT_EQ(wb.IsProtected(0), c.what.contents);
+        EXPECT_EQ(wb.ProtectsDrawingObjects(0), c.what.contents && c.what.drawingObjects);
+        // A password only guards protected contents.
+        EXPECT_EQ(static_cast<bool>(p.attribute("hashValue")), c.what.contents);
+    }
+}
+
 TEST(ExcelWorkbook, RowLockUnlocksTheSheetThenLocksOneRowKeepingFormats)
 {
     TempFolder tmp;

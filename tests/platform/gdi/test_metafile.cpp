@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/fso/native_path.h"
+
 #include <gtest/gtest.h>
 
 #include "emf_walk.h"
@@ -192,6 +194,19 @@ TEST_F(MetafileFile, PathThatCannotBeCreatedGivesNoSurfaceAndNoFile)
     auto path = Path("missing-folder/seal.emf");
     EXPECT_EQ(CreateMetafileSurface(path, nullptr, nullptr, u""), nullptr);
     EXPECT_FALSE(std::filesystem::exists(text::ToUtf8(path)));
+}
+
+TEST_F(MetafileFile, TheOldFileStaysWholeUntilTheNewOneIsComplete)
+{
+    auto path = Path("seal.emf");
+    std::ofstream(text::ToUtf8(path), std::ios::binary) << "old";
+    auto mf = CreateMetafileSurface(fso::SystemPath(text::ToUtf8(path)), nullptr, nullptr, u"");
+    ASSERT_TRUE(mf);
+    DrawSample(*mf);
+    EXPECT_EQ(Read(path).size(), 3u);   // not truncated while drawing
+    ASSERT_TRUE(mf->Close());
+    EXPECT_GT(WalkEmf(Read(path)).size(), 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);   // no temporary file left
 }
 
 TEST_F(MetafileFile, WritingTwiceReplacesTheFile)

@@ -7,6 +7,8 @@
 #include "platform/ole/persist_stream.h"
 #include "platform/text/utf.h"
 
+#include "platform/fso/native_path.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -369,6 +371,16 @@ protected:
     std::u16string Path(const std::string& name) const { return zm::text::FromUtf8((m_dir / name).string()); }
     std::filesystem::path m_dir;
 };
+
+// The system names files with "\" between folders: a stamp's background picture stored so
+// must load, as the file-system object finds it.
+TEST_F(PictureFiles, LoadsAPathInTheSystemsForm)
+{
+    WriteFile(zm::text::ToUtf8(Path("seal.png")), MakePng());
+    ComPtr<IPicture> p;
+    EXPECT_EQ(LoadPictureFile(zm::fso::SystemPath((m_dir / "seal.png").string()), p), S_OK);
+    EXPECT_TRUE(p);
+}
 
 TEST_F(PictureFiles, LoadPictureRaisesTheRuntimeErrors)
 {

@@ -7,6 +7,8 @@
 #include "platform/ole/stream_reader.h"
 #include "platform/text/utf.h"
 
+#include "platform/fso/native_path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,6 +124,17 @@ TEST_F(FileStreams, ANewFileAppearsWholeAtCommit)
     s = nullptr;   // released with a change pending: written, not lost
     EXPECT_EQ(Contents("state.bin"), "new contents!");
     EXPECT_EQ(FilesInFolder(), 1u);   // no temporary file left behind
+}
+
+TEST_F(FileStreams, TakeAPathInTheSystemsFormAndReportReadFailures)
+{
+    std::ofstream(m_dir / "in.bin") << "abc";
+    ComPtr<IStream> s;
+    ASSERT_EQ(CreateFileStream(zm::fso::SystemPath((m_dir / "in.bin").string()), STGM_READ, s), S_OK);
+    EXPECT_EQ(BytesOf(s.Get()), (ByteArray{'a', 'b', 'c'}));
+    // Stats as an empty file, fails when read: a failure, never an empty stream.
+    EXPECT_EQ(CreateFileStream(u"/proc/self/mem", STGM_READ, s), STG_E_READFAULT);
+    EXPECT_FALSE(s);
 }
 
 TEST_F(FileStreams, RevertDropsWhatWasNotCommitted)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -343,5 +344,32 @@ TEST(RegistryRoot, DefaultsToTheUserConfigurationFolder)
     if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
 }
+
+} // namespace
+
+namespace {
+
+// A hive that is no file must neither hang the reader (a FIFO) nor grow it without end
+// (a link to /dev/zero); it is reported and left alone.
+class HiveThatIsNoFile : public ::testing::TestWithParam<const char*> {
+protected:
+    TemporaryRegistryRoot root;
+};
+
+TEST_P(HiveThatIsNoFile, IsReportedWithoutReadingIt)
+{
+    std::string path = root.Hive("HKEY_CURRENT_USER");
+    if (std::string(GetParam()) == "fifo")
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    else
+        std::filesystem::create_symlink("/dev/zero", path);
+    RegistryKey key;
+    ComResult r = RegistryKey::Open(HKEY_CURRENT_USER, u"Software", KEY_READ, key);
+    EXPECT_EQ(r.hr, REGDB_E_READREGDB);
+    EXPECT_NE(zm::text::ToUtf8(r.description).find("not a regular file"), std::string::npos)
+        << zm::text::ToUtf8(r.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HiveThatIsNoFile, ::testing::Values("fifo", "link_to_dev_zero"));
 
 } // namespace

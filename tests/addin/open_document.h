@@ -1,0 +1,82 @@
+// A document of either host model, opened from a copy of an office fixture, the
+// way the add-in meets it: as the active document of the host's application.
+#pragma once
+
+#include "host/memory/memory_document_opener.h"
+#include "host/object_model/excel/excel_application.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/powerpoint/powerpoint_application.h"
+#include "host/object_model/word/word_application.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "tests/host/ooxml/temp_folder.h"
+
+#include <memory>
+#include <string>
+
+namespace zmtest {
+
+enum class Model { Memory, Ooxml };
+
+inline const char* FixtureOf(zm::host::HostKind kind)
+{
+    switch (kind) {
+    case zm::host::HostKind::Word: return "report.docx";
+    case zm::host::HostKind::Excel: return "expense.xlsx";
+    case zm::host::HostKind::PowerPoint: break;
+    }
+    return "slides.pptx";
+}
+
+inline ComPtr<zm::host::IHostDocument> ActiveDocumentOf(const ComPtr<zm::host::IHostApplication>& app)
+{
+    using namespace zm::host;
+    if (auto w = QueryAs<word::IApplication>(app))
+        return w->ActiveDocument();
+    if (auto x = QueryAs<excel::IApplication>(app))
+        return x->ActiveWorkbook();
+    return QueryAs<powerpoint::IApplication>(app)->ActivePresentation();
+}
+
+class OpenDocument {
+public:
+    // Opens a fresh copy of the kind's fixture.
+    OpenDocument(Model model, zm::host::HostKind kind) : m_model(model), m_kind(kind)
+    {
+        const std::string fixture = FixtureOf(kind);
+        m_path = m_tmp.Copy(fixture);
+        Reopen();
+    }
+
+    // Opens the file again, as saved last (the in-memory model starts empty).
+    void Reopen()
+    {
+        m_app = {};
+        zm::host::OpenRequest request;
+        request.path = m_path;
+        request.kind = m_kind;
+        if (m_model == Model::Memory) {
+            zm::host::memory::MemoryDocumentOpener opener;
+            m_app = opener.Open(request);
+            m_state = opener.LastState();
+        } else {
+            m_app = zm::host::ooxml::OoxmlDocumentOpener().Open(request);
+        }
+    }
+
+    const ComPtr<zm::host::IHostApplication>& App() const { return m_app; }
+    ComPtr<zm::host::IHostDocument> Document() const { return ActiveDocumentOf(m_app); }
+    // The in-memory host's state (calls, injected failures); null for files.
+    const zm::host::memory::HostStatePtr& State() const { return m_state; }
+    const std::filesystem::path& Path() const { return m_path; }
+    zm::ooxml::test::TempFolder& Folder() { return m_tmp; }
+
+private:
+    Model m_model;
+    zm::host::HostKind m_kind;
+    zm::ooxml::test::TempFolder m_tmp;
+    std::filesystem::path m_path;
+    ComPtr<zm::host::IHostApplication> m_app;
+    zm::host::memory::HostStatePtr m_state;
+};
+
+} // namespace zmtest
