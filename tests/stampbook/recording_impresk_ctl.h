@@ -29,9 +29,22 @@ public:
     {
         return E_NOTIMPL;
     }
-    HRESULT Invoke(DISPID, REFIID, LCID, std::uint16_t, DispParams&, Variant*, ExcepInfo*, unsigned*) override
+    // The calls the add-in object makes by dispatch identifier: no installed fonts,
+    // and user lookups that find nothing.
+    HRESULT Invoke(DISPID dispid, REFIID, LCID, std::uint16_t, DispParams&, Variant* result, ExcepInfo*,
+                   unsigned*) override
     {
-        return E_NOTIMPL;
+        switch (dispid) {
+        case ImpreskDispId::PrepareFonts:
+            if (result) *result = Variant(std::int32_t{0});
+            return S_OK;
+        case ImpreskDispId::GetUserDomainName:
+        case ImpreskDispId::GetUserFullName:
+            if (result) *result = Variant(std::u16string());
+            return S_OK;
+        default:
+            return E_NOTIMPL;
+        }
     }
 
     HRESULT putref_Font(IFontDisp* f) override { return Rec("putref_Font", Font(f)); }
