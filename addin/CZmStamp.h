@@ -33,6 +33,8 @@
 #include <vector>
 
 class IZmStampOpe;
+class CZmStampMenuBar;
+class CZmStampToolBar;
 class CZm_DocProps_Custom;
 
 // The dual interface of the add-in object as other programs and the COM
@@ -374,6 +376,10 @@ private:
 
     // ---- Menu and toolbar state (owned by the bars work; hold the bar
     // objects as std::shared_ptr so that CZmStamp.cpp needs no bar header).
+    std::shared_ptr<CZmStampMenuBar> m_objMenuBar;   // created on first use
+    std::shared_ptr<CZmStampToolBar> m_objToolBar;   // created on first use
+    CZmStampMenuBar& MenuBar();
+    CZmStampToolBar& ToolBar();
 
     // ---- Document property state (owned by the document property work).
 };

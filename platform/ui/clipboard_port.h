@@ -7,6 +7,7 @@
 #include "platform/com/variant.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace zm::ui {
 // Clipboard formats the system uses.
 constexpr std::uint16_t CF_BITMAP = 2;
 constexpr std::uint16_t CF_DIB = 8;
+
+// Everything the clipboard holds, by format: what Snapshot takes and Restore puts back.
+using ClipboardContent = std::map<std::uint16_t, ByteArray>;
 
 class ClipboardPort {
 public:
@@ -27,6 +31,13 @@ public:
     // The bytes in the format; nullopt when the clipboard holds none, E_ACCESSDENIED
     // in *hr when it is busy.
     virtual std::optional<ByteArray> GetData(std::uint16_t format, HRESULT* hr = nullptr) = 0;
+    // Every format the clipboard holds with its bytes (empty when it is empty); nullopt
+    // and E_ACCESSDENIED in *hr when it is busy. Lets a program that must borrow the
+    // clipboard give the user's content back afterwards.
+    virtual std::optional<ClipboardContent> Snapshot(HRESULT* hr = nullptr) = 0;
+    // Replaces what the clipboard holds by the content, every format of it at once
+    // (an empty content empties it); a failure (busy) keeps what it holds.
+    virtual HRESULT Restore(const ClipboardContent& content) = 0;
 
     static std::shared_ptr<ClipboardPort> Current();
     static std::shared_ptr<ClipboardPort> SetCurrent(std::shared_ptr<ClipboardPort> port);

@@ -52,4 +52,24 @@ std::optional<ByteArray> MemoryClipboard::GetData(std::uint16_t format, HRESULT*
     return it->second;
 }
 
+std::optional<ClipboardContent> MemoryClipboard::Snapshot(HRESULT* hr)
+{
+    std::lock_guard lock(m_mutex);
+    if (Refused()) {
+        if (hr) *hr = E_ACCESSDENIED;
+        return std::nullopt;
+    }
+    if (hr) *hr = S_OK;
+    return m_data;
+}
+
+HRESULT MemoryClipboard::Restore(const ClipboardContent& content)
+{
+    std::lock_guard lock(m_mutex);
+    if (Refused())
+        return E_ACCESSDENIED;
+    m_data = content;
+    return S_OK;
+}
+
 } // namespace zm::ui

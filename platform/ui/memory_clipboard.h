@@ -4,7 +4,6 @@
 
 #include "platform/ui/clipboard_port.h"
 
-#include <map>
 #include <mutex>
 
 namespace zm::ui {
@@ -14,6 +13,8 @@ public:
     HRESULT Clear() override;
     HRESULT SetData(std::uint16_t format, const ByteArray& bytes) override;
     std::optional<ByteArray> GetData(std::uint16_t format, HRESULT* hr = nullptr) override;
+    std::optional<ClipboardContent> Snapshot(HRESULT* hr = nullptr) override;
+    HRESULT Restore(const ClipboardContent& content) override;
 
     // The next n calls fail with E_ACCESSDENIED (busy).
     void RefuseNext(int calls);
@@ -23,7 +24,7 @@ private:
 
     // The current port is reached from any thread of the process.
     std::mutex m_mutex;
-    std::map<std::uint16_t, ByteArray> m_data;
+    ClipboardContent m_data;
     int m_refuse = 0;
 };
 

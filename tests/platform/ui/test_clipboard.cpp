@@ -40,6 +40,20 @@ TEST(MemoryClipboard, ABitmapIsOfferedAsBothBitmapFormatsAndReplacesWhatWasThere
     EXPECT_EQ(hr, S_OK);   // empty, not busy
 }
 
+TEST(MemoryClipboard, ASnapshotPutsEveryFormatBack)
+{
+    MemoryClipboard clipboard;
+    ASSERT_EQ(clipboard.SetData(13, {'t', 0}), S_OK);
+    auto saved = clipboard.Snapshot();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(clipboard.SetData(CF_BITMAP, kFace), S_OK);
+    ASSERT_EQ(clipboard.Restore(*saved), S_OK);
+    EXPECT_EQ(clipboard.GetData(13), (ByteArray{'t', 0}));
+    EXPECT_EQ(clipboard.GetData(CF_BITMAP), std::nullopt);
+    ASSERT_EQ(clipboard.Restore({}), S_OK);
+    EXPECT_EQ(clipboard.Snapshot(), ClipboardContent{});
+}
+
 struct BusyCase {
     const char* name;
     std::function<HRESULT(MemoryClipboard&)> call;
@@ -64,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Calls, BusyClipboard, ::testing::Values(
     BusyCase{"GetData", [](MemoryClipboard& c) {
         HRESULT hr = S_OK;
         return c.GetData(CF_BITMAP, &hr) ? S_OK : hr;
-    }}),
+    }},
+    BusyCase{"Snapshot", [](MemoryClipboard& c) {
+        HRESULT hr = S_OK;
+        return c.Snapshot(&hr) ? S_OK : hr;
+    }},
+    BusyCase{"Restore", [](MemoryClipboard& c) { return c.Restore({}); }}),
     [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
