@@ -116,6 +116,11 @@ void FileSystemObject::CreateFolder(const std::u16string& path)
         throw FileError(errno, path);
 }
 
+bool FileSystemObject::CanCreateFilesIn(const std::u16string& folder) const
+{
+    return FolderExists(folder) && ::access(NativePath(folder).c_str(), W_OK | X_OK) == 0;
+}
+
 std::u16string FileSystemObject::GetTempName()
 {
     static std::mutex mutex;

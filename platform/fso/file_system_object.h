@@ -25,6 +25,9 @@ public:
     bool FileExists(const std::u16string& path) const;
     // One level; an existing folder raises 58, a missing parent 76.
     void CreateFolder(const std::u16string& path);
+    // Whether this process may create files in the folder, asked without writing there
+    // (a probe file would change a folder that is only to be read).
+    bool CanCreateFilesIn(const std::u16string& folder) const;
 
     // A name of the form "radXXXXX.tmp" (five hexadecimal digits), never the same twice in
     // this process. It names no file; use the folder form where the name must be new there.

@@ -1,0 +1,63 @@
+// The spreadsheet's host operation object: stamps are aligned in the active cell's
+// merged area or a selected drawing object; the active worksheet is protected; row
+// locks leave only the locked rows read-only.
+#pragma once
+
+#include "addin/hosts/IZmStampOpe.h"
+#include "host/object_model/excel/excel_application.h"
+
+class CZmStampOpeExcel final : public IZmStampOpe {
+public:
+    ComPtr<zm::host::IHostDocument> DocumentObject() override;
+    std::u16string DocumentPath() override;
+    std::u16string DocumentName() override;
+    ComPtr<zm::host::IDocumentProperties> BuiltinDocumentProperties() override;
+    ComPtr<zm::host::IDocumentProperties> CustomDocumentProperties() override;
+    std::u16string ActiveContentsName() override;
+    std::u16string ActiveSheetName() override;
+    std::u16string ActiveDocumentName() override;
+    std::u16string ActiveLocation() override;
+    std::int16_t ActiveRow() override;
+    void Setup(const ComPtr<zm::host::IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp) override;
+    void Wrapup() override;
+    void StampSelected(const std::u16string& strStampName) override;
+    void Stamped() override;
+    void SaveFile() override;
+    bool IsProtected() override;
+    bool Unprotect(const std::u16string& strPassword) override;
+    void Protect(const std::u16string& strPassword) override;
+    bool UnlockRow(std::int16_t nRow) override;
+    std::int16_t LockRow() override;
+    void VersionUpProtect(const std::u16string& strPassword) override;
+    bool VersionUpUnprotect(const std::u16string& strPassword) override;
+    void VersionUpSave(const std::u16string& strComment) override;
+    ComPtr<zm::host::IShape> DoStamp(const std::u16string& strImagePath, const std::u16string& strStampKey) override;
+    ComPtr<zm::host::IShape> DoStampNew(const std::u16string& strImagePath, const std::u16string& strStampKey) override;
+    ComPtr<zm::host::IShape> DoStampOld(const std::u16string& strImagePath, const std::u16string& strStampKey) override;
+    bool DoEraseStampShape(const std::u16string& strStampKey) override;
+    bool DoEraseStampImage(const std::u16string& strStampKey) override;
+    bool IsEnabledStampProtect() override;
+    bool IsEnabledStampProtectRowLock() override;
+    bool IsEnabledStampVersionUp() override;
+    bool IsEnabledStampVersionUpProtect() override;
+    bool IsEnabledStampInline() override;
+    bool IsEnabledStampBehindText() override;
+    bool IsEnabledStampPosition() override;
+    bool IsEnabledbSmartTagStampAction() override;
+    void SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>& objTarget, bool bClearTarget) override;
+    void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>& objTarget) override;
+    std::vector<std::int32_t> GetShapeIDs() override;
+    ComPtr<zm::host::IShapeRange> GetSelectOneObject() override;
+    std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
+    bool IsReady() override;
+    bool ReadOnly() override;
+    std::u16string HostApplicationName() override;
+    bool Visible() override;
+
+private:
+    // The application, raising the object-defined error before Setup.
+    zm::host::excel::IApplication& App();
+
+    ComPtr<zm::host::excel::IApplication> m_objExcelApp;
+    IZmStampOpeSite* m_objZmStamp = nullptr;
+};
