@@ -30,7 +30,7 @@ std::vector<std::int32_t> CZmStampOpe::ShapeIDsOf(const std::vector<ComPtr<zm::h
 {
     std::int64_t count = 0;
     for (const auto& s : shapes)
-        count += Required(s, u"GetShapeIDs").Count();
+        count += Required(s, u"GetShapeIDs")->Count();
     if (count > std::numeric_limits<std::int16_t>::max())
         throw ComError(zm::host::kErrOverflow,
                        u"The document holds more than 32767 shapes; their ids cannot be listed.",

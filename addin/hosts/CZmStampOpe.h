@@ -26,11 +26,11 @@ protected:
     [[noreturn]] void NoSuchMember(const char16_t* member) const;
     // The object or, when the host answered none, the error a call on Nothing raises.
     template <typename T>
-    T& Required(const ComPtr<T>& p, const char16_t* member) const
+    ComPtr<T> Required(ComPtr<T> p, const char16_t* member) const
     {
         if (!p)
             RaiseNotSet(member);
-        return *p;
+        return p;
     }
     [[noreturn]] void RaiseNotSet(const char16_t* member) const;
     std::u16string Source(const char16_t* member) const { return m_className + u"." + member; }

@@ -111,41 +111,41 @@ private:
 
 } // namespace
 
-excel::IApplication& CZmStampOpeExcel::App(const char16_t* member) { return Required(m_objExcelApp, member); }
-excel::IWorkbook& CZmStampOpeExcel::Book(const char16_t* member) { return Required(App(member).ActiveWorkbook(), member); }
-excel::IWorksheet& CZmStampOpeExcel::Sheet(const char16_t* member) { return Required(App(member).ActiveSheet(), member); }
+excel::IApplication& CZmStampOpeExcel::App(const char16_t* member) { return *Required(m_objExcelApp, member); }
+ComPtr<zm::host::excel::IWorkbook> CZmStampOpeExcel::Book(const char16_t* member) { return Required(App(member).ActiveWorkbook(), member); }
+ComPtr<zm::host::excel::IWorksheet> CZmStampOpeExcel::Sheet(const char16_t* member) { return Required(App(member).ActiveSheet(), member); }
 
 ComPtr<IHostDocument> CZmStampOpeExcel::DocumentObject() { return App(u"DocumentObject").ActiveWorkbook(); }
-std::u16string CZmStampOpeExcel::DocumentPath() { return Book(u"DocumentPath").Path(); }
-std::u16string CZmStampOpeExcel::DocumentName() { return Book(u"DocumentName").Name(); }
+std::u16string CZmStampOpeExcel::DocumentPath() { return Book(u"DocumentPath")->Path(); }
+std::u16string CZmStampOpeExcel::DocumentName() { return Book(u"DocumentName")->Name(); }
 
 ComPtr<IDocumentProperties> CZmStampOpeExcel::BuiltinDocumentProperties()
 {
-    return Book(u"BuiltinDocumentProperties").BuiltinDocumentProperties();
+    return Book(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
 }
 
 ComPtr<IDocumentProperties> CZmStampOpeExcel::CustomDocumentProperties()
 {
-    return Book(u"CustomDocumentProperties").CustomDocumentProperties();
+    return Book(u"CustomDocumentProperties")->CustomDocumentProperties();
 }
 
 std::u16string CZmStampOpeExcel::ActiveContentsName()
 {
-    return Sheet(u"ActiveContentsName").Name() + u"." + Book(u"ActiveContentsName").Name();
+    return Sheet(u"ActiveContentsName")->Name() + u"." + Book(u"ActiveContentsName")->Name();
 }
 
-std::u16string CZmStampOpeExcel::ActiveSheetName() { return Sheet(u"ActiveSheetName").Name(); }
-std::u16string CZmStampOpeExcel::ActiveDocumentName() { return Book(u"ActiveDocumentName").Name(); }
+std::u16string CZmStampOpeExcel::ActiveSheetName() { return Sheet(u"ActiveSheetName")->Name(); }
+std::u16string CZmStampOpeExcel::ActiveDocumentName() { return Book(u"ActiveDocumentName")->Name(); }
 
 std::u16string CZmStampOpeExcel::ActiveLocation()
 {
-    auto& cell = Required(App(u"ActiveLocation").ActiveCell(), u"ActiveLocation");
-    return Decimal(cell.Row()) + u"." + Decimal(cell.Column());
+    auto cell = Required(App(u"ActiveLocation").ActiveCell(), u"ActiveLocation");
+    return Decimal(cell->Row()) + u"." + Decimal(cell->Column());
 }
 
 std::int16_t CZmStampOpeExcel::ActiveRow()
 {
-    const std::int32_t row = Required(App(u"ActiveRow").ActiveCell(), u"ActiveRow").Row();
+    const std::int32_t row = Required(App(u"ActiveRow").ActiveCell(), u"ActiveRow")->Row();
     // Row-lock records keep 16-bit rows: a lower row is refused, never wrapped.
     if (row > std::numeric_limits<std::int16_t>::max())
         throw ComError(zm::host::kErrOverflow, kRowOverflowDescription, Source(u"ActiveRow"));
@@ -170,21 +170,21 @@ void CZmStampOpeExcel::Stamped() {}
 void CZmStampOpeExcel::SaveFile()
 {
     try {
-        Book(u"SaveFile").Save();
+        Book(u"SaveFile")->Save();
     } catch (const ComError&) {
         // The host saves the workbook at its own end as well; a failed save here
         // leaves the approval record in the open workbook.
     }
 }
 
-bool CZmStampOpeExcel::IsProtected() { return Sheet(u"IsProtected").ProtectContents(); }
+bool CZmStampOpeExcel::IsProtected() { return Sheet(u"IsProtected")->ProtectContents(); }
 
 bool CZmStampOpeExcel::Unprotect(const std::u16string& strPassword)
 {
     try {
         if (!IsProtected())
             return false;
-        Sheet(u"Unprotect").Unprotect(strPassword);
+        Sheet(u"Unprotect")->Unprotect(strPassword);
         return !IsProtected();
     } catch (const ComError&) {
         // A wrong password is an answer, not an error.
@@ -194,36 +194,36 @@ bool CZmStampOpeExcel::Unprotect(const std::u16string& strPassword)
 
 void CZmStampOpeExcel::SelectAndLock(const ComPtr<excel::IRange>& cells, bool locked, const char16_t* member)
 {
-    Required(cells, member).Select();
-    Required(QueryAs<excel::IRange>(App(member).Selection()), member).SetLocked(locked);
+    Required(cells, member)->Select();
+    Required(QueryAs<excel::IRange>(App(member).Selection()), member)->SetLocked(locked);
 }
 
 void CZmStampOpeExcel::Protect(const std::u16string& strPassword)
 {
     constexpr const char16_t* kMember = u"Protect";
     auto& site = Site(kMember);
-    auto& sheet = Sheet(kMember);
+    auto sheet = Sheet(kMember);
     // Protecting a protected sheet again: with its own password that is done
     // already; with another the sheet stays as it is and the caller is told.
-    if (sheet.ProtectContents()) {
+    if (sheet->ProtectContents()) {
         try {
-            sheet.Unprotect(strPassword);
+            sheet->Unprotect(strPassword);
         } catch (const ComError&) {
             throw ComError(kErrObjectDefined, kProtectedOtherDescription, Source(kMember));
         }
-        if (sheet.ProtectContents())
+        if (sheet->ProtectContents())
             throw ComError(kErrObjectDefined, kProtectedOtherDescription, Source(kMember));
     }
     if (strPassword != site.StampProtectPassword_RowLock() && site.IsRowLockDoc() == u"True") {
         // An ordinary protection replaces a row lock: every cell is locked again.
         auto& app = App(kMember);
-        auto& cell = Required(app.ActiveCell(), kMember);
-        const std::int32_t row = cell.Row(), column = cell.Column();
+        auto cell = Required(app.ActiveCell(), kMember);
+        const std::int32_t row = cell->Row(), column = cell->Column();
         SelectAndLock(app.Cells(), true, kMember);
         app.Cells(row, column)->Select();
         site.ClearDocProps_RowLockDate();
     }
-    sheet.Protect(strPassword, true, true, true);
+    sheet->Protect(strPassword, true, true, true);
 }
 
 template <typename Change>
@@ -235,7 +235,7 @@ void CZmStampOpeExcel::UnderRowLockPassword(const std::u16string& password, Chan
         // Never leave a row-locked sheet open because a step failed.
         try {
             if (!IsProtected())
-                Sheet(u"LockRow").Protect(password, true, true, true);
+                Sheet(u"LockRow")->Protect(password, true, true, true);
         } catch (const ComError&) {
             // The first error says what went wrong; it goes to the caller.
         }
@@ -319,7 +319,7 @@ ComPtr<IShape> CZmStampOpeExcel::DoStampNew(const std::u16string& strImagePath, 
     if (site.StampOutOfPos01()) {
         const bool screenUpdating = app.ScreenUpdating();
         auto window = app.ActiveWindow();
-        const double zoom = Required(window, kMember).Zoom();
+        const double zoom = Required(window, kMember)->Zoom();
         if (zoom != 100) {
             restore.emplace(app, window, zoom, screenUpdating);
             app.SetScreenUpdating(false);
@@ -327,8 +327,8 @@ ComPtr<IShape> CZmStampOpeExcel::DoStampNew(const std::u16string& strImagePath, 
         }
     }
 
-    ComPtr<IShape> shape = Required(Sheet(kMember).Shapes(), kMember)
-                               .AddPicture(strImagePath, false, true, area.left, area.top, 100.0f, 100.0f);
+    ComPtr<IShape> shape = Required(Sheet(kMember)->Shapes(), kMember)
+                               ->AddPicture(strImagePath, false, true, area.left, area.top, 100.0f, 100.0f);
     if (!shape)
         throw ComError(kErrNoShape, kNoShapeDescription, Source(kMember));
     shape->ScaleHeight(1, true);
@@ -360,27 +360,27 @@ ComPtr<IShape> CZmStampOpeExcel::DoStampOld(const std::u16string& strImagePath, 
     constexpr const char16_t* kMember = u"DoStampOld";
     auto& site = Site(kMember);
     auto& app = App(kMember);
-    auto& sheet = Sheet(kMember);
-    auto& picture = Required(Required(sheet.Pictures(), kMember).Insert(strImagePath), kMember);
-    auto& merge = Required(Required(app.ActiveCell(), kMember).MergeArea(), kMember);
-    picture.SetTop(merge.Top());
-    picture.SetLeft(merge.Left());
+    auto sheet = Sheet(kMember);
+    auto picture = Required(Required(sheet->Pictures(), kMember)->Insert(strImagePath), kMember);
+    auto merge = Required(Required(app.ActiveCell(), kMember)->MergeArea(), kMember);
+    picture->SetTop(merge->Top());
+    picture->SetLeft(merge->Left());
 
-    const std::u16string name = picture.Name();
-    auto& shapes = Required(sheet.Shapes(), kMember);
-    const std::int32_t count = shapes.Count();
+    const std::u16string name = picture->Name();
+    auto shapes = Required(sheet->Shapes(), kMember);
+    const std::int32_t count = shapes->Count();
     ComPtr<IShape> shape;
-    if (count > 0 && shapes.Item(count)->Name() == name) {
-        shape = shapes.Item(count);
+    if (count > 0 && shapes->Item(count)->Name() == name) {
+        shape = shapes->Item(count);
     } else {
         for (std::int32_t i = 1; i <= count; ++i)
-            if (auto s = shapes.Item(i); s->Name() == name)
+            if (auto s = shapes->Item(i); s->Name() == name)
                 shape = s;
     }
     if (!shape)
         return {};
-    const std::int16_t dx = WholePoints(Offset(site.StampHorzPosition(), merge.Width(), shape->Width()));
-    const std::int16_t dy = WholePoints(Offset(site.StampVertPosition(), merge.Height(), shape->Height()));
+    const std::int16_t dx = WholePoints(Offset(site.StampHorzPosition(), merge->Width(), shape->Width()));
+    const std::int16_t dy = WholePoints(Offset(site.StampVertPosition(), merge->Height(), shape->Height()));
     shape->SetLeft(shape->Left() + dx);
     shape->SetTop(shape->Top() + dy);
     shape->SetAlternativeText(strStampKey);
@@ -403,14 +403,14 @@ ComPtr<IShape> CZmStampOpeExcel::DoStampOld(const std::u16string& strImagePath, 
 bool CZmStampOpeExcel::DoEraseStampShape(const std::u16string& strStampKey)
 {
     constexpr const char16_t* kMember = u"DoEraseStampShape";
-    auto& sheets = Required(App(kMember).Worksheets(), kMember);
-    const std::int32_t n = sheets.Count();
+    auto sheets = Required(App(kMember).Worksheets(), kMember);
+    const std::int32_t n = sheets->Count();
     for (std::int32_t i = 1; i <= n; ++i) {
-        auto& shapes = Required(Required(sheets.Item(i), kMember).Shapes(), kMember);
+        auto shapes = Required(Required(sheets->Item(i), kMember)->Shapes(), kMember);
         // Each shape is read itself, back to front: a sheet's selection exists only
         // on the active sheet, and deleting must not skip the shape after a stamp.
-        for (std::int32_t j = shapes.Count(); j >= 1; --j) {
-            auto shape = shapes.Item(j);
+        for (std::int32_t j = shapes->Count(); j >= 1; --j) {
+            auto shape = shapes->Item(j);
             if (shape->AlternativeText() == strStampKey)
                 shape->Delete();
         }
@@ -431,24 +431,24 @@ bool CZmStampOpeExcel::IsEnabledbSmartTagStampAction() { return true; }
 
 void CZmStampOpeExcel::SmartTagActionTargetSelect(const ComPtr<IHostObject>& objTarget, bool)
 {
-    Required(QueryAs<excel::IRange>(objTarget), u"SmartTagActionTargetSelect").Select();
+    Required(QueryAs<excel::IRange>(objTarget), u"SmartTagActionTargetSelect")->Select();
 }
 
 void CZmStampOpeExcel::StampActionTargetAfterClear(const ComPtr<IHostObject>& objTarget)
 {
-    auto& target = Required(QueryAs<excel::IRange>(objTarget), u"StampActionTargetAfterClear");
-    target.Select();
-    target.ClearContents();
+    auto target = Required(QueryAs<excel::IRange>(objTarget), u"StampActionTargetAfterClear");
+    target->Select();
+    target->ClearContents();
 }
 
 std::vector<std::int32_t> CZmStampOpeExcel::GetShapeIDs()
 {
     constexpr const char16_t* kMember = u"GetShapeIDs";
-    auto& sheets = Required(Book(kMember).Worksheets(), kMember);
+    auto sheets = Required(Book(kMember)->Worksheets(), kMember);
     std::vector<ComPtr<IShapes>> shapes;
-    const std::int32_t n = sheets.Count();
+    const std::int32_t n = sheets->Count();
     for (std::int32_t i = 1; i <= n; ++i)
-        shapes.push_back(Required(sheets.Item(i), kMember).Shapes());
+        shapes.push_back(Required(sheets->Item(i), kMember)->Shapes());
     return ShapeIDsOf(shapes);
 }
 
@@ -469,6 +469,6 @@ bool CZmStampOpeExcel::IsReady()
     return !(VersionNumber(app.Version()) >= 10 && !app.Ready());
 }
 
-bool CZmStampOpeExcel::ReadOnly() { return Book(u"ReadOnly").ReadOnly(); }
+bool CZmStampOpeExcel::ReadOnly() { return Book(u"ReadOnly")->ReadOnly(); }
 std::u16string CZmStampOpeExcel::HostApplicationName() { return u"Excel"; }
 bool CZmStampOpeExcel::Visible() { return App(u"Visible").Visible(); }

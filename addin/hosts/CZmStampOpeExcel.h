@@ -57,8 +57,8 @@ public:
 
 private:
     zm::host::excel::IApplication& App(const char16_t* member);
-    zm::host::excel::IWorkbook& Book(const char16_t* member);
-    zm::host::excel::IWorksheet& Sheet(const char16_t* member);
+    ComPtr<zm::host::excel::IWorkbook> Book(const char16_t* member);
+    ComPtr<zm::host::excel::IWorksheet> Sheet(const char16_t* member);
     // Sets the cells' protection flag through the selection, as the user would.
     void SelectAndLock(const ComPtr<zm::host::excel::IRange>& cells, bool locked, const char16_t* member);
     // Unprotects the active sheet with the row-lock password, runs the change and

@@ -10,10 +10,10 @@ using namespace zm::host;
 
 zm::host::powerpoint::IApplication& CZmStampOpePowerPoint::App(const char16_t* member)
 {
-    return Required(m_objPowerPointApp, member);
+    return *Required(m_objPowerPointApp, member);
 }
 
-zm::host::powerpoint::IPresentation& CZmStampOpePowerPoint::Presentation(const char16_t* member)
+ComPtr<zm::host::powerpoint::IPresentation> CZmStampOpePowerPoint::Presentation(const char16_t* member)
 {
     return Required(App(member).ActivePresentation(), member);
 }
@@ -23,22 +23,22 @@ ComPtr<IHostDocument> CZmStampOpePowerPoint::DocumentObject()
     return App(u"DocumentObject").ActivePresentation();
 }
 
-std::u16string CZmStampOpePowerPoint::DocumentPath() { return Presentation(u"DocumentPath").Path(); }
-std::u16string CZmStampOpePowerPoint::DocumentName() { return Presentation(u"DocumentName").Name(); }
+std::u16string CZmStampOpePowerPoint::DocumentPath() { return Presentation(u"DocumentPath")->Path(); }
+std::u16string CZmStampOpePowerPoint::DocumentName() { return Presentation(u"DocumentName")->Name(); }
 
 ComPtr<IDocumentProperties> CZmStampOpePowerPoint::BuiltinDocumentProperties()
 {
-    return Presentation(u"BuiltinDocumentProperties").BuiltinDocumentProperties();
+    return Presentation(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
 }
 
 ComPtr<IDocumentProperties> CZmStampOpePowerPoint::CustomDocumentProperties()
 {
-    return Presentation(u"CustomDocumentProperties").CustomDocumentProperties();
+    return Presentation(u"CustomDocumentProperties")->CustomDocumentProperties();
 }
 
-std::u16string CZmStampOpePowerPoint::ActiveContentsName() { return Presentation(u"ActiveContentsName").Name(); }
+std::u16string CZmStampOpePowerPoint::ActiveContentsName() { return Presentation(u"ActiveContentsName")->Name(); }
 std::u16string CZmStampOpePowerPoint::ActiveSheetName() { return {}; }
-std::u16string CZmStampOpePowerPoint::ActiveDocumentName() { return Presentation(u"ActiveDocumentName").Name(); }
+std::u16string CZmStampOpePowerPoint::ActiveDocumentName() { return Presentation(u"ActiveDocumentName")->Name(); }
 std::u16string CZmStampOpePowerPoint::ActiveLocation() { return u"."; }
 std::int16_t CZmStampOpePowerPoint::ActiveRow() { return 0; }
 
@@ -71,16 +71,16 @@ ComPtr<IShape> CZmStampOpePowerPoint::DoStamp(const std::u16string& strImagePath
 {
     constexpr const char16_t* kMember = u"DoStamp";
     auto& site = Site(kMember);
-    auto& window = Required(App(kMember).ActiveWindow(), kMember);
-    auto& slide = Required(Required(window.Selection(), kMember).SlideRange(), kMember);
+    auto window = Required(App(kMember).ActiveWindow(), kMember);
+    auto slide = Required(Required(window->Selection(), kMember)->SlideRange(), kMember);
     // Top left corner of the current slide, in the picture's own size.
     ComPtr<IShape> picture =
-        Required(slide.Shapes(), kMember).AddPicture(strImagePath, false, true, 0.0f, 0.0f, -1.0f, -1.0f);
+        Required(slide->Shapes(), kMember)->AddPicture(strImagePath, false, true, 0.0f, 0.0f, -1.0f, -1.0f);
     Required(picture, kMember);
     ComPtr<IShape> result;
     try {
         picture->Select();
-        result = Required(window.Selection(), kMember).ShapeRange();
+        result = Required(window->Selection(), kMember)->ShapeRange();
     } catch (const ComError&) {
         // Without a readable selection the stamp is the picture itself.
     }
@@ -131,11 +131,11 @@ void CZmStampOpePowerPoint::StampActionTargetAfterClear(const ComPtr<IHostObject
 std::vector<std::int32_t> CZmStampOpePowerPoint::GetShapeIDs()
 {
     constexpr const char16_t* kMember = u"GetShapeIDs";
-    auto& slides = Required(Presentation(kMember).Slides(), kMember);
+    auto slides = Required(Presentation(kMember)->Slides(), kMember);
     std::vector<ComPtr<IShapes>> shapes;
-    const std::int32_t n = slides.Count();
+    const std::int32_t n = slides->Count();
     for (std::int32_t i = 1; i <= n; ++i)
-        shapes.push_back(Required(slides.Item(i), kMember).Shapes());
+        shapes.push_back(Required(slides->Item(i), kMember)->Shapes());
     return ShapeIDsOf(shapes);
 }
 
@@ -152,6 +152,6 @@ ComPtr<IShapeRange> CZmStampOpePowerPoint::GetSelectOneObject()
 }
 
 bool CZmStampOpePowerPoint::IsReady() { return true; }
-bool CZmStampOpePowerPoint::ReadOnly() { return Presentation(u"ReadOnly").ReadOnly(); }
+bool CZmStampOpePowerPoint::ReadOnly() { return Presentation(u"ReadOnly")->ReadOnly(); }
 std::u16string CZmStampOpePowerPoint::HostApplicationName() { return u"PowerPoint"; }
 bool CZmStampOpePowerPoint::Visible() { return true; }

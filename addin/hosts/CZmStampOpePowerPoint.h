@@ -56,7 +56,7 @@ public:
 
 private:
     zm::host::powerpoint::IApplication& App(const char16_t* member);
-    zm::host::powerpoint::IPresentation& Presentation(const char16_t* member);
+    ComPtr<zm::host::powerpoint::IPresentation> Presentation(const char16_t* member);
 
     ComPtr<zm::host::powerpoint::IApplication> m_objPowerPointApp;
 };

@@ -10,31 +10,31 @@ using namespace zm::host;
 
 zm::host::word::IApplication& CZmStampOpeWord::App(const char16_t* member)
 {
-    return Required(m_objWordApp, member);
+    return *Required(m_objWordApp, member);
 }
 
-zm::host::word::IDocument& CZmStampOpeWord::Doc(const char16_t* member)
+ComPtr<zm::host::word::IDocument> CZmStampOpeWord::Doc(const char16_t* member)
 {
     return Required(App(member).ActiveDocument(), member);
 }
 
 ComPtr<IHostDocument> CZmStampOpeWord::DocumentObject() { return App(u"DocumentObject").ActiveDocument(); }
-std::u16string CZmStampOpeWord::DocumentPath() { return Doc(u"DocumentPath").Path(); }
-std::u16string CZmStampOpeWord::DocumentName() { return Doc(u"DocumentName").Name(); }
+std::u16string CZmStampOpeWord::DocumentPath() { return Doc(u"DocumentPath")->Path(); }
+std::u16string CZmStampOpeWord::DocumentName() { return Doc(u"DocumentName")->Name(); }
 
 ComPtr<IDocumentProperties> CZmStampOpeWord::BuiltinDocumentProperties()
 {
-    return Doc(u"BuiltinDocumentProperties").BuiltinDocumentProperties();
+    return Doc(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
 }
 
 ComPtr<IDocumentProperties> CZmStampOpeWord::CustomDocumentProperties()
 {
-    return Doc(u"CustomDocumentProperties").CustomDocumentProperties();
+    return Doc(u"CustomDocumentProperties")->CustomDocumentProperties();
 }
 
-std::u16string CZmStampOpeWord::ActiveContentsName() { return Doc(u"ActiveContentsName").Name(); }
+std::u16string CZmStampOpeWord::ActiveContentsName() { return Doc(u"ActiveContentsName")->Name(); }
 std::u16string CZmStampOpeWord::ActiveSheetName() { return {}; }
-std::u16string CZmStampOpeWord::ActiveDocumentName() { return Doc(u"ActiveDocumentName").Name(); }
+std::u16string CZmStampOpeWord::ActiveDocumentName() { return Doc(u"ActiveDocumentName")->Name(); }
 std::u16string CZmStampOpeWord::ActiveLocation() { return u"."; }
 std::int16_t CZmStampOpeWord::ActiveRow() { return 0; }
 
@@ -55,21 +55,21 @@ void CZmStampOpeWord::Stamped() {}
 void CZmStampOpeWord::SaveFile()
 {
     try {
-        Doc(u"SaveFile").Save();
+        Doc(u"SaveFile")->Save();
     } catch (const ComError&) {
         // The host saves the document at its own end as well; a failed save here
         // leaves the approval record in the open document.
     }
 }
 
-bool CZmStampOpeWord::IsProtected() { return Doc(u"IsProtected").ProtectionType() != wdNoProtection; }
+bool CZmStampOpeWord::IsProtected() { return Doc(u"IsProtected")->ProtectionType() != wdNoProtection; }
 
 bool CZmStampOpeWord::Unprotect(const std::u16string& strPassword)
 {
     try {
         if (!IsProtected())
             return false;
-        Doc(u"Unprotect").Unprotect(strPassword);
+        Doc(u"Unprotect")->Unprotect(strPassword);
         return true;
     } catch (const ComError&) {
         // A wrong password is an answer, not an error.
@@ -80,10 +80,10 @@ bool CZmStampOpeWord::Unprotect(const std::u16string& strPassword)
 void CZmStampOpeWord::Protect(const std::u16string& strPassword)
 {
     try {
-        Doc(u"Protect").Protect(wdAllowOnlyComments, false, strPassword);
+        Doc(u"Protect")->Protect(wdAllowOnlyComments, false, strPassword);
     } catch (const ComError&) {
         try {
-            Doc(u"Protect").Protect(wdAllowOnlyComments, false, strPassword);
+            Doc(u"Protect")->Protect(wdAllowOnlyComments, false, strPassword);
         } catch (const ComError&) {
             // An already protected document stays protected as it was.
         }
@@ -95,13 +95,13 @@ std::int16_t CZmStampOpeWord::LockRow() { return 0; }
 
 void CZmStampOpeWord::VersionUpProtect(const std::u16string& strPassword)
 {
-    Doc(u"VersionUpProtect").Protect(wdAllowOnlyComments, false, strPassword);
+    Doc(u"VersionUpProtect")->Protect(wdAllowOnlyComments, false, strPassword);
 }
 
 bool CZmStampOpeWord::VersionUpUnprotect(const std::u16string& strPassword)
 {
     try {
-        Doc(u"VersionUpUnprotect").Unprotect(strPassword);
+        Doc(u"VersionUpUnprotect")->Unprotect(strPassword);
         return true;
     } catch (const ComError&) {
         return false;
@@ -110,24 +110,24 @@ bool CZmStampOpeWord::VersionUpUnprotect(const std::u16string& strPassword)
 
 void CZmStampOpeWord::VersionUpSave(const std::u16string& strComment)
 {
-    Required(Doc(u"VersionUpSave").Versions(), u"VersionUpSave").Save(strComment);
+    Required(Doc(u"VersionUpSave")->Versions(), u"VersionUpSave")->Save(strComment);
 }
 
 ComPtr<IShape> CZmStampOpeWord::DoStamp(const std::u16string& strImagePath, const std::u16string& strStampKey)
 {
     constexpr const char16_t* kMember = u"DoStamp";
     auto& site = Site(kMember);
-    auto& selection = Required(App(kMember).Selection(), kMember);
+    auto selection = Required(App(kMember).Selection(), kMember);
     ComPtr<IShape> result;
     if (site.StampInline()) {
         // Inline: the host puts it at the selection in its own size.
-        result = Required(selection.InlineShapes(), kMember).AddPicture(strImagePath, false, true);
+        result = Required(selection->InlineShapes(), kMember)->AddPicture(strImagePath, false, true);
     } else {
-        ComPtr<word::IRange> anchor = selection.Range();
-        auto shape = Required(Doc(kMember).Shapes(), kMember)
-                         .AddPicture(strImagePath, false, true, {}, {}, {}, {}, ComPtr<IDispatch>(anchor));
-        Required(shape, kMember).Select();
-        result = Required(App(kMember).Selection(), kMember).ShapeRange();
+        ComPtr<word::IRange> anchor = selection->Range();
+        auto shape = Required(Doc(kMember)->Shapes(), kMember)
+                         ->AddPicture(strImagePath, false, true, {}, {}, {}, {}, ComPtr<IDispatch>(anchor));
+        Required(shape, kMember)->Select();
+        result = Required(App(kMember).Selection(), kMember)->ShapeRange();
         Required(result, kMember);
         const std::int16_t rotation = site.StampRotation();
         if (rotation > 0) {
@@ -143,7 +143,7 @@ ComPtr<IShape> CZmStampOpeWord::DoStamp(const std::u16string& strImagePath, cons
             // The drawing order is a nicety; the stamp is placed.
         }
     }
-    Required(result, kMember).SetAlternativeText(strStampKey);
+    Required(result, kMember)->SetAlternativeText(strStampKey);
     return result;
 }
 
@@ -164,15 +164,15 @@ bool CZmStampOpeWord::IsEnabledbSmartTagStampAction() { return true; }
 void CZmStampOpeWord::SmartTagActionTargetSelect(const ComPtr<IHostObject>& objTarget, bool bClearTarget)
 {
     constexpr const char16_t* kMember = u"SmartTagActionTargetSelect";
-    Required(QueryAs<word::IRange>(objTarget), kMember).Select();
+    Required(QueryAs<word::IRange>(objTarget), kMember)->Select();
     // Unless the recognised text is to be replaced, the stamp goes after it.
     if (!bClearTarget)
-        Required(App(kMember).Selection(), kMember).EndKey(wdLine, wdMove);
+        Required(App(kMember).Selection(), kMember)->EndKey(wdLine, wdMove);
 }
 
 void CZmStampOpeWord::StampActionTargetAfterClear(const ComPtr<IHostObject>&) {}
 
-std::vector<std::int32_t> CZmStampOpeWord::GetShapeIDs() { return ShapeIDsOf({Doc(u"GetShapeIDs").Shapes()}); }
+std::vector<std::int32_t> CZmStampOpeWord::GetShapeIDs() { return ShapeIDsOf({Doc(u"GetShapeIDs")->Shapes()}); }
 
 ComPtr<IShapeRange> CZmStampOpeWord::GetSelectOneObject()
 {
@@ -186,6 +186,6 @@ ComPtr<IShapeRange> CZmStampOpeWord::GetSelectOneObject()
 }
 
 bool CZmStampOpeWord::IsReady() { return true; }
-bool CZmStampOpeWord::ReadOnly() { return Doc(u"ReadOnly").ReadOnly(); }
+bool CZmStampOpeWord::ReadOnly() { return Doc(u"ReadOnly")->ReadOnly(); }
 std::u16string CZmStampOpeWord::HostApplicationName() { return u"Word"; }
 bool CZmStampOpeWord::Visible() { return App(u"Visible").Visible(); }

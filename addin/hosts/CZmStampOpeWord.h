@@ -56,7 +56,7 @@ public:
 
 private:
     zm::host::word::IApplication& App(const char16_t* member);
-    zm::host::word::IDocument& Doc(const char16_t* member);
+    ComPtr<zm::host::word::IDocument> Doc(const char16_t* member);
 
     ComPtr<zm::host::word::IApplication> m_objWordApp;
 };
