@@ -190,6 +190,10 @@ private:
     // holds would be lost. Cleared when the file is read or another is chosen.
     bool m_bStampIndexUnreadable = false;
     bool m_bStampDataUnreadable = false;
+    // "@Stamp" values of the index that were read but not listed (a label in
+    // use or "*", a full book): written back as read, so saving the index
+    // never drops what the user did not remove.
+    std::vector<std::u16string> m_unlistedIndexEntries;
 
     bool m_bStampProtect = false;
     std::u16string m_strStampProtectPassword;

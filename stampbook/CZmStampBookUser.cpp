@@ -37,14 +37,9 @@ std::u16string DefaultLogFolder()
     const std::size_t slash = file.find_last_of(u'/');
     if (slash != std::u16string::npos) {
         const std::u16string folder = zm::fso::SystemPath(zm::text::ToUtf8(file.substr(0, slash)));
-        try {
-            zm::fso::FileSystemObject fs;
-            const std::u16string claim = fs.GetTempName(folder);
-            fs.DeleteFile(folder + u"\\" + claim);
+        // Not writable here (an installed library): the data folder takes the log.
+        if (zm::fso::FileSystemObject().CanCreateFilesIn(folder))
             return folder;
-        } catch (const ComError&) {
-            // Not writable here (an installed library): the data folder takes the log.
-        }
     }
     return pub_GetUserDataFolder();
 }
@@ -233,7 +228,7 @@ void CZmStampBookUser::Save()
         const std::u16string path = SettingsFilePath();
         if (m_bFileUnreadable && FileSystem().IsThereFile(path))
             throw ComError(E_ACCESSDENIED,
-                           u"The user settings file " + path +
+                           u"The user settings file " + zm::fso::DisplayPath(path) +
                                u" could not be read, so it is not replaced (its settings would be lost). "
                                u"Make the file readable, or move it away, and start again.",
                            kSaveLocation);

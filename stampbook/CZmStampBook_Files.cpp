@@ -10,12 +10,17 @@
 
 #include "platform/com/com_error.h"
 #include "platform/com/variant.h"
+#include "platform/fso/native_path.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -114,7 +119,7 @@ void CZmStampBook::SaveStampIndex()
             return;
         if (m_bStampIndexUnreadable && FileSystem().IsThereFile(path))
             throw ComError(E_ACCESSDENIED,
-                           u"The stamp index " + path +
+                           u"The stamp index " + zm::fso::DisplayPath(path) +
                                u" could not be read, so it is not replaced (the stamps it lists would be lost). "
                                u"Make the file readable, or move it away, and start again.",
                            kSaveIndexLocation);
@@ -122,13 +127,15 @@ void CZmStampBook::SaveStampIndex()
         KeyValueFile::Write(*stream, kKeySelectStamp, m_strSelectStamp);
         CZmStampNames& names = StampNames();
         CZm_CommaStream objStream;
-        for (std::int16_t i = 0; i < names.Count(); ++i) {
+        for (long i = 0; i < names.Count(); ++i) {
             const ComPtr<_CZmStampName> objName = names.Item(i);
             objStream.ClearItem();
             objStream.PutItem(objName->LabelName());
             objStream.PutItem(objName->EntityName());
             KeyValueFile::Write(*stream, kKeyStamp, objStream.Stream());
         }
+        for (const std::u16string& entry : m_unlistedIndexEntries)
+            KeyValueFile::Write(*stream, kKeyStamp, entry);
         // The file replaces the old one only here; a failure before leaves it.
         stream->Close();
         m_bStampIndexModify = false;
@@ -162,38 +169,84 @@ void CZmStampBook::LoadStampIndex()
     }
     m_bStampIndexUnreadable = false;
 
-    bool bWriteBack = false;
+    // The entries are taken in the file's order (the first of two labels wins,
+    // a later entry never takes an earlier one's data file), then added in
+    // label order, so a long index is read in O(n log n).
+    struct Entry {
+        std::u16string label;
+        std::u16string entityName;
+    };
+    std::vector<Entry> entries;
+    std::vector<Entry> freshEntries;
+    std::unordered_set<std::u16string> labels;
+    std::unordered_set<std::u16string> entityNames;
+    std::vector<std::u16string> reports;
     CZmStampNames& names = StampNames();
-    KeyValueFile::Read(*stream, [&](const std::u16string& key, const std::u16string& value) {
+    for (long i = 0; i < names.Count(); ++i) {
+        const ComPtr<_CZmStampName> objName = names.Item(i);
+        labels.insert(zm::text::FoldCase(objName->LabelName()));
+        entityNames.insert(zm::text::FoldCase(objName->EntityName()));
+    }
+    m_unlistedIndexEntries.clear();
+    long nOverLimit = 0;
+    KeyValueFile::Read(*stream, KeyValueFile::BlankLines::Skip, [&](const std::u16string& key, const std::u16string& value) {
         if (key == kKeySelectStamp) {
             strSelectStamp = value;
-        } else if (key == kKeyStamp) {
-            CZm_CommaStream objStream;
-            objStream.Stream(value);
-            const std::u16string strLabel = objStream.PickItem();
-            std::u16string strEntityName = objStream.PickItem();
-            bool bRefused = false;
-            if (!IsEntityToken(strEntityName)) {
-                bRefused = true;
-                strEntityName.clear();
-            }
-            const bool bFresh = strEntityName.empty();
-            if (names.AddItem(strLabel, strEntityName)) {
-                // A drawn entity name is written back, so the stamp finds
-                // the same data file at the next start.
-                if (bFresh)
-                    bWriteBack = true;
-                if (bRefused)
-                    CZmStampError().ExceptionalMessage(
-                        ComError(E_INVALIDARG,
-                                 u"The stamp index names a data file for the stamp \"" + strLabel +
-                                     u"\" that is not a plain file name. The stamp starts from the default "
-                                     u"settings under a new data file name.",
-                                 kLoadIndexLocation),
-                        kLoadIndexLocation);
-            }
+            return;
         }
+        if (key != kKeyStamp)
+            return;
+        CZm_CommaStream objStream;
+        objStream.Stream(value);
+        const std::u16string strLabel = objStream.PickItem();
+        std::u16string strEntityName = objStream.PickItem();
+        if (names.IsBaseStampName(strLabel) || !labels.insert(zm::text::FoldCase(strLabel)).second) {
+            m_unlistedIndexEntries.push_back(value);
+            return;
+        }
+        if (static_cast<long>(entries.size() + freshEntries.size()) + names.Count() >= CZmStampNames::kMaxCount) {
+            m_unlistedIndexEntries.push_back(value);
+            ++nOverLimit;
+            return;
+        }
+        if (!IsEntityToken(strEntityName)) {
+            reports.push_back(u"The stamp index names a data file for the stamp \"" + strLabel +
+                              u"\" that is not a plain file name. The stamp starts from the default "
+                              u"settings under a new data file name.");
+            strEntityName.clear();
+        } else if (!strEntityName.empty() && !entityNames.insert(zm::text::FoldCase(strEntityName)).second) {
+            reports.push_back(u"The stamp index gives the stamp \"" + strLabel +
+                              u"\" the data file of a stamp listed before it. The stamp starts from the "
+                              u"default settings under a new data file name; the other stamp keeps its settings.");
+            strEntityName.clear();
+        }
+        (strEntityName.empty() ? freshEntries : entries).push_back({strLabel, strEntityName});
     });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.label < b.label; });
+    for (const Entry& entry : entries) {
+        std::u16string strEntityName = entry.entityName;
+        names.AddItem(entry.label, strEntityName);
+    }
+    // A drawn entity name is written back, so the stamp finds the same data
+    // file at the next start.
+    const bool bWriteBack = !freshEntries.empty();
+    for (const Entry& entry : freshEntries) {
+        std::u16string strEntityName;
+        try {
+            names.AddItem(entry.label, strEntityName);
+        } catch (const ComError& e) {
+            CZmStampError().ExceptionalMessage(e, kLoadIndexLocation);
+        }
+    }
+    if (nOverLimit > 0)
+        reports.push_back(u"The stamp index lists more stamps than a book holds (" +
+                          zm::text::FromUtf8(std::to_string(CZmStampNames::kMaxCount)) + u"). The " +
+                          zm::text::FromUtf8(std::to_string(nOverLimit)) +
+                          u" stamps after them stay in the index but are not shown; remove stamps you no "
+                          u"longer use to bring them back.");
+    for (const std::u16string& report : reports)
+        CZmStampError().ExceptionalMessage(ComError(E_INVALIDARG, report, kLoadIndexLocation), kLoadIndexLocation);
     try {
         SelectStamp(strSelectStamp);
     } catch (const std::exception&) {
@@ -211,7 +264,7 @@ bool CZmStampBook::SaveStampData()
             return false;
         if (bThere && m_bStampDataUnreadable)
             throw ComError(E_ACCESSDENIED,
-                           u"The stamp data file " + path +
+                           u"The stamp data file " + zm::fso::DisplayPath(path) +
                                u" could not be read, so it is not replaced (its settings would be lost). "
                                u"Make the file readable, or move it away, and change the stamp again.",
                            kSaveDataLocation);

@@ -15,10 +15,17 @@ constexpr char16_t kArrow[] = u"⇒";
 constexpr char16_t kOn[] = u"　on ";
 constexpr char16_t kSourceSeparator[] = u" - ";
 
-// "（#13）" for a run-time number, "（0x80040097）" for an HRESULT.
+constexpr std::uint32_t kRuntimeErrorBase = 0x800A0000u;
+constexpr std::uint32_t kRuntimeErrorMask = 0xFFFF0000u;
+
+// "（#13）" for a run-time number, "（0x80040097）" for an HRESULT. The runtime's
+// own errors travel as 0x800A0000 + their number and are shown as that number.
 std::u16string NumberPart(HRESULT number)
 {
     char digits[16];
+    const std::uint32_t bits = static_cast<std::uint32_t>(number);
+    if ((bits & kRuntimeErrorMask) == kRuntimeErrorBase && bits != kRuntimeErrorBase)
+        number = static_cast<HRESULT>(bits & ~kRuntimeErrorMask);
     if (number >= 0)
         std::snprintf(digits, sizeof digits, "#%d", static_cast<int>(number));
     else

@@ -2,8 +2,10 @@
 
 #include "platform/com/com_error.h"
 #include "platform/text/case_fold.h"
+#include "platform/text/utf.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -29,12 +31,12 @@ std::u16string CZmStampNames::BaseStampName() const
     return kBaseStampName;
 }
 
-std::int16_t CZmStampNames::Count() const
+long CZmStampNames::Count() const
 {
     return m_objNames.Count();
 }
 
-ComPtr<_CZmStampName> CZmStampNames::Item(std::int16_t nIndex) const
+ComPtr<_CZmStampName> CZmStampNames::Item(long nIndex) const
 {
     return SortedCollection::As<_CZmStampName>(m_objNames.ItemAt(nIndex));
 }
@@ -58,6 +60,12 @@ bool CZmStampNames::IsKeyUsed(const std::u16string& strStampName) const
 ComPtr<_CZmStampName> CZmStampNames::AddItem(const std::u16string& strStampName,
                                               std::u16string& strStampEntityName)
 {
+    if (Count() >= kMaxCount && !IsBaseStampName(strStampName) && !IsKeyUsed(strStampName))
+        throw ComError(kErrOverflow,
+                       u"The stamp book is full: it holds " + zm::text::FromUtf8(std::to_string(kMaxCount)) +
+                           u" stamps, the most it can. Remove a stamp you no longer use, then add \"" +
+                           strStampName + u"\" again.",
+                       kSource);
     if (strStampEntityName.empty())
         strStampEntityName = NewEntityName();
     ComPtr<_CZmStampName> objName = CZmStampName::Create();
@@ -66,7 +74,7 @@ ComPtr<_CZmStampName> CZmStampNames::AddItem(const std::u16string& strStampName,
     return AddStampName(objName);
 }
 
-void CZmStampNames::RemoveItem(std::int16_t nIndex)
+void CZmStampNames::RemoveItem(long nIndex)
 {
     m_objNames.RemoveAt(nIndex);
 }

@@ -26,18 +26,22 @@ public:
 
     std::u16string BaseStampName() const;
     const Collection& FetchCollection() const { return m_objNames.Items(); }
-    std::int16_t Count() const;
+    // The most entries a book holds: every position fits the 16-bit index
+    // of the automation face, and adding past it is refused with a message.
+    static constexpr long kMaxCount = 32767;
+
+    long Count() const;
     // 0-based; a position outside the list raises the collection's error.
-    ComPtr<_CZmStampName> Item(std::int16_t nIndex) const;
+    ComPtr<_CZmStampName> Item(long nIndex) const;
     bool IsBaseStampName(const std::u16string& strStampName) const;
     // The entry whose label equals the name without regard to letter case.
     ComPtr<_CZmStampName> GetItem(const std::u16string& strStampName) const;
     bool IsKeyUsed(const std::u16string& strStampName) const;
     // Adds the entry in label order; none when the label is "*" or in use.
     // An empty entity name is replaced by a fresh one, handed back through
-    // strStampEntityName.
+    // strStampEntityName. A full book raises, naming the limit.
     ComPtr<_CZmStampName> AddItem(const std::u16string& strStampName, std::u16string& strStampEntityName);
-    void RemoveItem(std::int16_t nIndex);
+    void RemoveItem(long nIndex);
     bool Remove(const std::u16string& strStampName);
     // Gives the entry a new label, keeping its entity name (so its data file);
     // False, and nothing changes, when the new label is "*" or another entry's.

@@ -2,7 +2,7 @@
 
 std::int16_t CZmStampPictureFiles::Count() const
 {
-    return m_objPictureFiles.Count();
+    return static_cast<std::int16_t>(m_objPictureFiles.Count());
 }
 
 std::u16string CZmStampPictureFiles::Item(std::int16_t nIndex) const

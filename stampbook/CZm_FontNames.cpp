@@ -10,7 +10,7 @@ thread_local CZm_FontNames g_objFontNames;
 
 std::int16_t CZm_FontNames::Count() const
 {
-    return m_objFontNames.Count();
+    return static_cast<std::int16_t>(m_objFontNames.Count());
 }
 
 ComPtr<_CZm_FontName> CZm_FontNames::Item(std::int16_t nIndex) const

@@ -25,11 +25,11 @@ std::u16string WithoutLineBreaks(std::u16string_view value)
 
 } // namespace
 
-void KeyValueFile::Read(zm::fso::TextStream& stream, const Take& take)
+void KeyValueFile::Read(zm::fso::TextStream& stream, BlankLines blankLines, const Take& take)
 {
     while (true) {
         try {
-            if (stream.AtEndOfLine())
+            if (stream.AtEndOfLine() && (blankLines == BlankLines::End || stream.AtEndOfStream()))
                 break;
             const std::u16string line = stream.ReadLine();
             const std::size_t eq = line.find(u'=');

@@ -1,5 +1,6 @@
 // The stamp model's key and value files (user settings, stamp index, stamp data): one
-// "key=value" a line, split at the first "=", read up to the first empty line or the end.
+// "key=value" a line, split at the first "=", read up to the first empty line or the end
+// (the index reads past empty lines: they would hide the stamps after them).
 #pragma once
 
 #include "platform/fso/text_stream.h"
@@ -11,11 +12,13 @@
 class KeyValueFile {
 public:
     using Take = std::function<void(const std::u16string& key, const std::u16string& value)>;
+    enum class BlankLines { End, Skip };
 
     // Hands every "key=value" line of the stream to take and closes the stream. A line
     // without "=" is skipped; a line whose take raises (a value that does not convert)
-    // has no effect and reading goes on.
-    static void Read(zm::fso::TextStream& stream, const Take& take);
+    // has no effect and reading goes on. An empty line ends the reading, or is skipped.
+    static void Read(zm::fso::TextStream& stream, const Take& take) { Read(stream, BlankLines::End, take); }
+    static void Read(zm::fso::TextStream& stream, BlankLines blankLines, const Take& take);
 
     // Writes one line. A value never holds a line break (the stamp texts keep ";" where
     // the user broke a line), so a break that reaches here is written as ";": written

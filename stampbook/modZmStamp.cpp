@@ -6,6 +6,7 @@
 #include "platform/com/com_error.h"
 #include "platform/com/module_file.h"
 #include "platform/fso/native_path.h"
+#include "platform/registry/registry_defaults.h"
 #include "platform/registry/registry_key.h"
 #include "platform/system/account.h"
 #include "platform/system/environment.h"
@@ -74,6 +75,20 @@ std::u16string pub_GetAddinFolder()
 
 namespace {
 
+// Another instance starting at the same moment may make the folder between the
+// test and the creation; the folder being there is all that is asked.
+void CreateFolderOnce(zm::fso::FileSystemObject& fs, const std::u16string& folder)
+{
+    if (fs.FolderExists(folder))
+        return;
+    try {
+        fs.CreateFolder(folder);
+    } catch (const ComError&) {
+        if (!fs.FolderExists(folder))
+            throw;
+    }
+}
+
 std::u16string NameOrUnknown(const std::optional<std::u16string>& name, const char16_t* location)
 {
     if (name)
@@ -120,12 +135,15 @@ std::u16string pub_GetUserDataFolder()
     const std::u16string d = m + kPathSeparator + kProductFolder;
     CZm_FileSystem fileSystem;
     zm::fso::FileSystemObject& fs = fileSystem.FS();
+    // A fresh account has no configuration folder yet; it is made as the
+    // base-directory rules say, so the user's data does not fall back into
+    // the program's folder. A folder the user named is never made.
+    if (!a.empty() && !fs.FolderExists(a))
+        RegistryDefaults::CreateConfigFolder(zm::fso::NativePath(a));
     if (a.empty() || !fs.FolderExists(a))
         return pub_GetAddinFolder();
-    if (!fs.FolderExists(m))
-        fs.CreateFolder(m);
-    if (!fs.FolderExists(d))
-        fs.CreateFolder(d);
+    CreateFolderOnce(fs, m);
+    CreateFolderOnce(fs, d);
     return d;
 }
 

@@ -1,19 +1,18 @@
 #include "stampbook/sorted_collection.h"
 
-const Variant& SortedCollection::ItemAt(std::int16_t nIndex) const
+const Variant& SortedCollection::ItemAt(long nIndex) const
 {
-    return m_items.Item(static_cast<long>(nIndex) + 1);
+    return m_items.Item(nIndex + 1);
 }
 
-void SortedCollection::RemoveAt(std::int16_t nIndex)
+void SortedCollection::RemoveAt(long nIndex)
 {
-    m_items.Remove(static_cast<long>(nIndex) + 1);
+    m_items.Remove(nIndex + 1);
 }
 
 const Variant* SortedCollection::Find(const std::u16string& key) const
 {
-    const long position = m_items.IndexOfKey(key);
-    return position == 0 ? nullptr : &m_items.Item(position);
+    return m_items.Find(key);
 }
 
 bool SortedCollection::Remove(const std::u16string& key)
@@ -27,13 +26,17 @@ bool SortedCollection::Remove(const std::u16string& key)
 
 void SortedCollection::Insert(const Variant& item, const std::u16string& key, const SortsAfter& sortsAfter)
 {
-    long position = 1;
-    for (const Collection::Entry& entry : m_items) {
-        if (sortsAfter(entry.item)) {
-            m_items.AddBefore(item, key, position);
-            return;
-        }
-        ++position;
+    // The first 1-based position whose item sorts after the new one.
+    long low = 1, high = m_items.Count() + 1;
+    while (low < high) {
+        const long middle = low + (high - low) / 2;
+        if (sortsAfter(m_items.Item(middle)))
+            high = middle;
+        else
+            low = middle + 1;
     }
-    m_items.Add(item, key);
+    if (low > m_items.Count())
+        m_items.Add(item, key);
+    else
+        m_items.AddBefore(item, key, low);
 }

@@ -17,16 +17,18 @@ public:
     using SortsAfter = std::function<bool(const Variant& listed)>;
 
     const Collection& Items() const { return m_items; }
-    std::int16_t Count() const { return static_cast<std::int16_t>(m_items.Count()); }
+    // Counted in the collection's own size type: a long list never wraps.
+    long Count() const { return m_items.Count(); }
     // A position outside the list raises the collection's error.
-    const Variant& ItemAt(std::int16_t nIndex) const;
-    void RemoveAt(std::int16_t nIndex);
+    const Variant& ItemAt(long nIndex) const;
+    void RemoveAt(long nIndex);
     // The item under the key; null when the key is not used.
     const Variant* Find(const std::u16string& key) const;
     // False when the key is not used.
     bool Remove(const std::u16string& key);
     // Inserts in front of the first listed item that sorts after it, or at
-    // the end; the caller has made sure the key is free.
+    // the end; the caller has made sure the key is free. The list is in the
+    // order sortsAfter defines, so the place is found by halving.
     void Insert(const Variant& item, const std::u16string& key, const SortsAfter& sortsAfter);
 
     // An item as the interface the list keeps; none for anything else.

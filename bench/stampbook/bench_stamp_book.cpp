@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,5 +107,29 @@ void BM_SwitchAndDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SwitchAndDraw)->Unit(benchmark::kMicrosecond);
+
+// Reading a long index as "perlinde stamps" does: the book only lists, so it
+// needs no control. The index is written shuffled, as a hand-edited one may be.
+void BM_LoadLargeIndex(benchmark::State& state)
+{
+    const fs::path data = World() / "xdg" / "Zelmarc" / "Perlinde";
+    fs::create_directories(data);
+    const long count = static_cast<long>(state.range(0));
+    std::vector<std::string> lines;
+    for (long i = 0; i < count; ++i)
+        lines.push_back("@Stamp=stamp" + std::to_string((i * 7919) % count) + ",e" + std::to_string(i) + "\r\n");
+    std::string index = "SelectStamp=*\r\n";
+    for (const std::string& line : lines)
+        index += line;
+    std::ofstream(data / "#ZmStamp.IDX", std::ios::binary) << index;
+    for (auto _ : state) {
+        CZmStampBook book([] { return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>()); });
+        book.LoadStampIndex();
+        benchmark::DoNotOptimize(book.StampNames().Count());
+    }
+    fs::remove(data / "#ZmStamp.IDX");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadLargeIndex)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

@@ -111,7 +111,7 @@ int RenderStamp(const RenderOptions& o)
     std::u16string temp;
     try {
         if (!fs.FolderExists(folder))
-            return Fail(kExitCommandFailed, u"The folder " + folder + u" does not exist; create it first.");
+            return Fail(kExitCommandFailed, u"The folder " + zm::fso::DisplayPath(folder) + u" does not exist; create it first.");
         temp = folder + u"\\" + fs.GetTempName(folder);
         CZmStampEngine& engine = book.StampEngine();
         const ImpreskData stored = engine.StampImageFormat();
@@ -128,7 +128,7 @@ int RenderStamp(const RenderOptions& o)
     if (std::filesystem::file_size(zm::fso::NativePath(temp), ec) == 0 || ec) {
         std::filesystem::remove(zm::fso::NativePath(temp), ec);
         return Fail(kExitCommandFailed, u"The seal control wrote no picture for the stamp \"" + book.SelectStamp() +
-                                            u"\" into " + folder + u".");
+                                            u"\" into " + zm::fso::DisplayPath(folder) + u".");
     }
     std::filesystem::rename(zm::fso::NativePath(temp), output, ec);
     if (ec) {
@@ -161,7 +161,7 @@ int ListBook()
         std::cout << (isSelected ? "> " : "  ") << zm::text::ToUtf8(label) << zm::text::ToUtf8(note) << "\n";
     };
     line(names.BaseStampName(), u" (base stamp)");
-    for (std::int16_t i = 0; i < names.Count(); ++i)
+    for (long i = 0; i < names.Count(); ++i)
         line(names.Item(i)->LabelName(), u"");
     if (book.StampIndexModify())
         book.SaveStampIndex();

@@ -26,7 +26,7 @@ ComError FileError(HRESULT number, std::u16string_view what, std::u16string_view
 {
     std::u16string description(what);
     description += u": \"";
-    description += path;
+    description += DisplayPath(path);
     description += u"\"";
     return ComError(number, description, std::u16string(kFsoSource));
 }

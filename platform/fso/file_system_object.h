@@ -25,9 +25,13 @@ public:
     bool FileExists(const std::u16string& path) const;
     // One level; an existing folder raises 58, a missing parent 76.
     void CreateFolder(const std::u16string& path);
+    // Whether this process may create files in the folder, asked without writing there
+    // (a probe file would change a folder that is only to be read).
+    bool CanCreateFilesIn(const std::u16string& folder) const;
 
     // A name of the form "radXXXXX.tmp" (five hexadecimal digits), never the same twice in
-    // this process. It names no file; use the folder form where the name must be new there.
+    // this process; after all 2^20 names, raises 58. It names no file; use the folder form
+    // where the name must be new there.
     std::u16string GetTempName();
     // The same form, claimed in folder: the file folder\radXXXXX.tmp is created with O_EXCL
     // (so no other caller or process gets it) and no entry of the folder already holds

@@ -12,5 +12,8 @@ namespace zm::fso {
 std::string NativePath(std::u16string_view systemPath);
 // A path from the operating system (UTF-8, "/") in the system's form ("\").
 std::u16string SystemPath(std::string_view nativePath);
+// A path in the system's form as a Linux user reads it, with "/": for messages and printed
+// output, never for the file system (use NativePath there).
+std::u16string DisplayPath(std::u16string_view systemPath);
 
 } // namespace zm::fso

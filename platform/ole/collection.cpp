@@ -17,8 +17,28 @@ constexpr char16_t kKeyInUse[] = u"This key is already associated with an elemen
 
 } // namespace
 
+void Collection::Index(const Entry& entry)
+{
+    if (entry.hasKey)
+        m_byFoldedKey.emplace(zm::text::FoldCase(entry.key), entry.item);
+}
+
+void Collection::Unindex(const Entry& entry)
+{
+    if (entry.hasKey)
+        m_byFoldedKey.erase(zm::text::FoldCase(entry.key));
+}
+
+const Variant* Collection::Find(const std::u16string& key) const
+{
+    const auto it = m_byFoldedKey.find(zm::text::FoldCase(key));
+    return it == m_byFoldedKey.end() ? nullptr : &it->second;
+}
+
 long Collection::IndexOfKey(const std::u16string& key) const
 {
+    if (!Find(key))
+        return 0;
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].hasKey && zm::text::EqualsIgnoreCase(m_entries[i].key, key))
             return static_cast<long>(i) + 1;
@@ -32,9 +52,10 @@ void Collection::Add(const Variant& item)
 
 void Collection::Add(const Variant& item, const std::u16string& key)
 {
-    if (IndexOfKey(key) != 0)
+    if (Find(key))
         Raise(CTL_E_KEYALREADYUSED, kKeyInUse);
     m_entries.push_back(Entry{item, key, true});
+    Index(m_entries.back());
 }
 
 void Collection::Add(const Variant& item, const std::u16string& key, const std::u16string& beforeKey)
@@ -49,9 +70,9 @@ void Collection::AddBefore(const Variant& item, const std::u16string& key, long 
 {
     if (before < 1 || before > Count())
         Raise(CTL_E_SUBSCRIPTOUTOFRANGE, kOutOfRange);
-    if (IndexOfKey(key) != 0)
+    if (Find(key))
         Raise(CTL_E_KEYALREADYUSED, kKeyInUse);
-    m_entries.insert(m_entries.begin() + (before - 1), Entry{item, key, true});
+    Index(*m_entries.insert(m_entries.begin() + (before - 1), Entry{item, key, true}));
 }
 
 const Variant& Collection::Item(long index) const
@@ -63,16 +84,17 @@ const Variant& Collection::Item(long index) const
 
 const Variant& Collection::Item(const std::u16string& key) const
 {
-    long index = IndexOfKey(key);
-    if (index == 0)
+    const Variant* item = Find(key);
+    if (!item)
         Raise(CTL_E_ILLEGALFUNCTIONCALL, kInvalidCall);
-    return m_entries[static_cast<std::size_t>(index - 1)].item;
+    return *item;
 }
 
 void Collection::Remove(long index)
 {
     if (index < 1 || index > Count())
         Raise(CTL_E_SUBSCRIPTOUTOFRANGE, kOutOfRange);
+    Unindex(m_entries[static_cast<std::size_t>(index - 1)]);
     m_entries.erase(m_entries.begin() + (index - 1));
 }
 
@@ -81,5 +103,6 @@ void Collection::Remove(const std::u16string& key)
     long index = IndexOfKey(key);
     if (index == 0)
         Raise(CTL_E_ILLEGALFUNCTIONCALL, kInvalidCall);
+    Unindex(m_entries[static_cast<std::size_t>(index - 1)]);
     m_entries.erase(m_entries.begin() + (index - 1));
 }

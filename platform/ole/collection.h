@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Collection {
@@ -38,11 +39,18 @@ public:
     // The key-matching rule on its own, for callers that must not raise (a missing key is
     // normal for them): 1-based position of the key, 0 when it is not used.
     long IndexOfKey(const std::u16string& key) const;
+    // The item under the key, null when the key is not used; found in constant time, as the
+    // in-use test of every keyed Add is, so filling a long list stays fast.
+    const Variant* Find(const std::u16string& key) const;
 
     // Walk in order (For Each).
     const_iterator begin() const { return m_entries.begin(); }
     const_iterator end() const { return m_entries.end(); }
 
 private:
+    void Index(const Entry& entry);
+    void Unindex(const Entry& entry);
+
     std::vector<Entry> m_entries;
+    std::unordered_map<std::u16string, Variant> m_byFoldedKey;
 };

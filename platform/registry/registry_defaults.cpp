@@ -2,7 +2,9 @@
 
 #include "platform/text/utf.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,6 +16,22 @@ std::string RegistryDefaults::ConfigFolder()
         if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
     }
     return std::string(home ? home : "") + "/.config";
+}
+
+bool RegistryDefaults::CreateConfigFolder(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::string folder = ConfigFolder();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st {};
+    if (path != folder || folder.size() < 2 || folder[0] != '/')
+        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string level = folder.substr(0, slash);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 RegistryNode RegistryDefaults::Hive(RegRoot hive)

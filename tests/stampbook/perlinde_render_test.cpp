@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 
 extern char** environ;
@@ -59,6 +60,32 @@ TEST_F(Perlinde, AFreshUserGetsTheBaseStampDrawnAndSeeded)
     EXPECT_EQ(list.out, "> * (base stamp)\n");
 }
 
+// The files of the program's folder and of its modules' folder, with their times.
+std::map<std::string, fs::file_time_type> ProgramFiles()
+{
+    std::map<std::string, fs::file_time_type> files;
+    const fs::path bin = fs::path(PERLINDE_PATH).parent_path();
+    for (const fs::path& folder : {bin, bin.parent_path() / "lib"}) {
+        files[folder.string()] = fs::last_write_time(folder);
+        for (const auto& entry : fs::directory_iterator(folder))
+            files[entry.path().string()] = entry.last_write_time();
+    }
+    return files;
+}
+
+TEST_F(Perlinde, AFreshAccountWithoutAConfigurationFolderKeepsItsDataThere)
+{
+    const fs::path config = m_root / "home" / ".config";
+    SetVariable("XDG_CONFIG_HOME", config);
+    const auto before = ProgramFiles();
+    const ProgramRun r = Perl({"render", "-o", (m_root / "base.bmp").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(config / "Zelmarc" / "Perlinde" / "@ZmStamp.IMK"));
+    EXPECT_TRUE(fs::exists(config / "Zelmarc" / "Perlinde" / "#ZmStamp.USR"));
+    EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ProgramFiles(), before);
+}
+
 TEST_F(Perlinde, ANamedStampIsDrawnWithoutChangingTheSelection)
 {
     Write(Data() / "#ZmStamp.IDX", "SelectStamp=承認\r\n@Stamp=承認,e1\r\n@Stamp=回覧,e2\r\n");
@@ -80,7 +107,8 @@ TEST_F(Perlinde, MistakesAreReportedWithWhatToDo)
     EXPECT_FALSE(fs::exists(m_root / "x.png"));
     const ProgramRun noFolder = Perl({"render", "-o", (m_root / "missing" / "x.png").string()});
     EXPECT_EQ(noFolder.code, 1);
-    EXPECT_NE(noFolder.err.find("does not exist"), std::string::npos) << noFolder.err;
+    EXPECT_NE(noFolder.err.find("The folder " + (m_root / "missing").string() + " does not exist"), std::string::npos)
+        << noFolder.err;
     EXPECT_EQ(Perl({"render", "--format", "gif", "-o", "x"}).code, 2);
     EXPECT_EQ(Perl({"render"}).code, 2);
 }

@@ -17,11 +17,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,6 +149,47 @@ TEST_F(DataFolder, AMissingApplicationDataFolderCreatesNothing)
     SetAppData(kUserShellFolders, RegValue::String(U16(m_root / "gone")));
     EXPECT_EQ(pub_GetUserDataFolder(), TestProgramFolder());
     EXPECT_FALSE(fs::exists(m_root / "gone"));
+}
+
+TEST_F(DataFolder, AMissingConfigurationFolderIsMadeForTheUserOnly)
+{
+    const fs::path config = m_root / "fresh" / "config";
+    SetVariable("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(pub_GetUserDataFolder(), U16(config) + u"\\Zelmarc\\Perlinde");
+    EXPECT_TRUE(fs::is_directory(config / "Zelmarc" / "Perlinde"));
+    EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Several instances starting at once: whichever makes a level first, the
+// others find it there and go on.
+TEST_F(DataFolder, InstancesStartingTogetherAllGetTheFolder)
+{
+    constexpr int kRounds = 20, kInstances = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path config = m_root / ("round" + std::to_string(round));
+        SetVariable("XDG_CONFIG_HOME", config);
+        std::atomic<int> waiting{kInstances};
+        std::vector<std::u16string> folders(kInstances);
+        std::vector<std::string> failures(kInstances);
+        std::vector<std::thread> instances;
+        for (int i = 0; i < kInstances; ++i)
+            instances.emplace_back([&, i] {
+                --waiting;
+                while (waiting.load() > 0) {
+                }
+                try {
+                    folders[i] = pub_GetUserDataFolder();
+                } catch (const ComError& e) {
+                    failures[i] = zm::text::ToUtf8(e.Description());
+                }
+            });
+        for (std::thread& instance : instances)
+            instance.join();
+        for (int i = 0; i < kInstances; ++i) {
+            EXPECT_EQ(failures[i], "") << "round " << round;
+            EXPECT_EQ(folders[i], U16(config) + u"\\Zelmarc\\Perlinde") << "round " << round;
+        }
+    }
 }
 
 TEST_F(DataFolder, IsThereFileIsTrueForARegularFileOnly)

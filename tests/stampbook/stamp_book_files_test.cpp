@@ -1,6 +1,10 @@
 #include "stampbook/CZmStampBook.h"
 #include "stampbook/CZmStampPassword.h"
 
+#include "platform/com/com_error.h"
+#include "platform/text/case_fold.h"
+#include "platform/text/utf.h"
+
 #include "tests/stampbook/case_name.h"
 #include "tests/stampbook/fake_engine_site.h"
 #include "tests/stampbook/recording_impresk_ctl.h"
@@ -8,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -47,22 +52,94 @@ TEST_F(BookFiles, TheIndexListsTheSelectionThenTheEntriesInLabelOrder)
     EXPECT_TRUE(fs::exists(EntityFile("e2")));
 }
 
-TEST_F(BookFiles, ReadingTheIndexStopsAtAnEmptyLineAndRefusesDuplicates)
+TEST_F(BookFiles, ReadingTheIndexGoesPastEmptyLinesAndRefusesDuplicates)
 {
-    Write(Index(), "@Stamp=A,e1,dropped\r\n@Stamp=a,e3\r\n@stamp=L,e5\r\nnoise\r\nSelectStamp=Z\r\n\r\n"
+    Write(Index(), "@Stamp=a,e3\r\n@Stamp=A,e1,dropped\r\n@stamp=L,e5\r\nnoise\r\nSelectStamp=Z\r\n\r\n\r\n"
                    "@Stamp=C,e4\r\n");
     auto book = NewBook();
     book->StampWidth(2222);
     book->LoadStampIndex();
-    EXPECT_EQ(book->StampNames().Count(), 1);
-    EXPECT_EQ(book->StampNames().Item(0)->LabelName(), u"A");
-    EXPECT_EQ(book->StampNames().Item(0)->EntityName(), u"e1");
+    ASSERT_EQ(book->StampNames().Count(), 2);
+    EXPECT_EQ(book->StampNames().Item(0)->LabelName(), u"C");
+    EXPECT_EQ(book->StampNames().Item(1)->LabelName(), u"a");
+    EXPECT_EQ(book->StampNames().Item(1)->EntityName(), u"e3");
     // Z is not listed: the stamp selected before stays, neither saved nor read again.
     EXPECT_EQ(book->SelectStamp(), u"*");
     EXPECT_EQ(book->StampWidth(), 2222);
     EXPECT_TRUE(book->StampModify());
     EXPECT_FALSE(fs::exists(BaseFile()));
     EXPECT_FALSE(book->StampIndexModify());
+}
+
+// What is read but not listed is written back as it was: saving the index
+// never drops a stamp the user did not remove.
+TEST_F(BookFiles, SavingTheIndexKeepsTheEntriesItDidNotList)
+{
+    Write(Index(), "SelectStamp=*\r\n@Stamp=A,e1\r\n\r\n@Stamp=a,e2\r\n@Stamp=*,e3\r\n@Stamp=B,e4\r\n");
+    auto book = NewBook();
+    book->LoadStampIndex();
+    EXPECT_EQ(book->StampNames().Count(), 2);
+    book->StampIndexModify(true);
+    book->SaveStampIndex();
+    EXPECT_EQ(Read(Index()), "SelectStamp=*\r\n@Stamp=A,e1\r\n@Stamp=B,e4\r\n@Stamp=a,e2\r\n@Stamp=*,e3\r\n");
+    // A removal is the user's: that entry goes.
+    book->SelectStamp(u"B");
+    book->RemoveStamp(u"B");
+    book->SaveStampIndex();
+    EXPECT_EQ(Lines(Index()), (std::vector<std::string>{"SelectStamp=*", "@Stamp=A,e1", "@Stamp=a,e2", "@Stamp=*,e3"}));
+}
+
+// Two entries naming one data file would share its settings, and removing
+// one would delete the other's: the later one starts afresh, with a word.
+TEST_F(BookFiles, ALaterEntryWithAnEarlierOnesDataFileGetsItsOwn)
+{
+    Write(Index(), "SelectStamp=A\r\n@Stamp=B,e1\r\n@Stamp=A,E1\r\n");
+    Write(EntityFile("e1"), "StampWidth=2500\r\n");
+    auto book = NewBook();
+    book->LoadStampIndex();
+    EXPECT_EQ(book->StampNames().GetItem(u"B")->EntityName(), u"e1");
+    const std::u16string fresh = book->StampNames().GetItem(u"A")->EntityName();
+    EXPECT_FALSE(zm::text::EqualsIgnoreCase(fresh, u"e1"));
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_NE(book->StampWidth(), 2500);   // its own defaults, not B's file
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find(u"\"A\""), std::u16string::npos);
+    EXPECT_TRUE(book->StampIndexModify());
+    book->SaveStampIndex();
+    EXPECT_EQ(Lines(Index())[2], "@Stamp=B,e1");
+    EXPECT_EQ(Read(EntityFile("e1")), "StampWidth=2500\r\n");
+}
+
+// Past the limit an entry is refused with a message, never dropped: the
+// index keeps it, and the counts never wrap.
+TEST_F(BookFiles, AFullBookRefusesMoreAndKeepsTheRestInTheIndex)
+{
+    constexpr long kMax = CZmStampNames::kMaxCount;
+    std::string index = "SelectStamp=*\r\n";
+    std::vector<std::string> labels;
+    for (long i = 0; i < kMax + 3; ++i) {
+        char label[16];
+        std::snprintf(label, sizeof label, "s%06ld", i);
+        labels.emplace_back(label);
+        index += "@Stamp=" + labels.back() + ",e" + std::to_string(i) + "\r\n";
+    }
+    Write(Index(), index);
+    auto book = NewBook();
+    book->LoadStampIndex();
+    EXPECT_EQ(book->StampNames().Count(), kMax);
+    EXPECT_EQ(book->StampNames().Item(kMax - 1)->LabelName(), zm::text::FromUtf8(labels[kMax - 1]));
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find(u"32767"), std::u16string::npos);
+    try {
+        book->NewStamp(u"new");
+        ADD_FAILURE() << "a full book took another stamp";
+    } catch (const ComError& e) {
+        EXPECT_NE(e.Description().find(u"32767"), std::u16string::npos);
+    }
+    EXPECT_EQ(book->StampNames().Count(), kMax);
+    book->StampIndexModify(true);
+    book->SaveStampIndex();
+    EXPECT_EQ(Read(Index()), index);
 }
 
 TEST_F(BookFiles, AnEntryWithoutEntityNameGetsOneThatIsWrittenBack)

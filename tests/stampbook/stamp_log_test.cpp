@@ -2,6 +2,9 @@
 #include "stampbook/CZmStampLog.h"
 
 #include "platform/com/com_error.h"
+#include "platform/com/variant.h"
+#include "platform/fso/file_system_object.h"
+#include "platform/ole/collection.h"
 #include "platform/system/fake_clock.h"
 #include "platform/system/scoped_port.h"
 #include "platform/text/utf.h"
@@ -16,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -241,8 +245,53 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ErrorBox, ::testing::Values(
     ErrorCase{13, u"（#13）"},
     ErrorCase{0, u"（#0）"},
     ErrorCase{-2147221353, u"（0x80040097）"},
-    ErrorCase{static_cast<HRESULT>(0x800A000D), u"（0x800A000D）"},
+    ErrorCase{static_cast<HRESULT>(0x800A000D), u"（#13）"},
     ErrorCase{-1, u"（0xFFFFFFFF）"}));
+
+// The errors the model's own calls raise, as the box shows them.
+struct RaisedCase {
+    const char* what;
+    std::function<void()> call;
+    std::u16string numberPart;
+};
+
+class RaisedErrors : public ::testing::TestWithParam<RaisedCase> {};
+
+TEST_P(RaisedErrors, ShowTheirRuntimeNumber)
+{
+    auto boxes = std::make_shared<ScriptedMessageBox>();
+    ScopedPort<MessageBoxPort> scoped(boxes);
+    try {
+        GetParam().call();
+        FAIL() << "nothing was raised";
+    } catch (const ComError& e) {
+        CZmStampError().ExceptionalMessage(e, u"CZmStampBook.Load");
+    }
+    ASSERT_EQ(boxes->Shown().size(), 1u);
+    const std::u16string text = boxes->Shown()[0].text;
+    EXPECT_NE(text.find(GetParam().numberPart + u"\r\n"), std::u16string::npos) << zm::text::ToUtf8(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RaisedErrors, ::testing::Values(
+    RaisedCase{"type mismatch", [] { Variant(u"abc").ToInt16(); }, u"（#13）"},
+    RaisedCase{"overflow", [] { Variant(u"40000").ToInt16(); }, u"（#6）"},
+    RaisedCase{"key in use", [] {
+        Collection c;
+        c.Add(Variant(1), u"A");
+        c.Add(Variant(2), u"a");
+    }, u"（#457）"},
+    RaisedCase{"file not found", [] {
+        zm::fso::FileSystemObject().OpenTextFile(u"/nonexistent-perlinde-test\\x.txt");
+    }, u"（#76）"},
+    RaisedCase{"class not registered", [] {
+        ThrowIfFailed(REGDB_E_CLASSNOTREG);
+    }, u"（0x80040154）"}),
+    [](const ::testing::TestParamInfo<RaisedCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
 
 TEST(LastErrorMessage, ShowsNothing)
 {

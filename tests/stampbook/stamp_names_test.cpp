@@ -16,7 +16,7 @@ namespace {
 std::vector<std::u16string> Labels(const CZmStampNames& names)
 {
     std::vector<std::u16string> labels;
-    for (std::int16_t i = 0; i < names.Count(); ++i)
+    for (long i = 0; i < names.Count(); ++i)
         labels.push_back(names.Item(i)->LabelName());
     return labels;
 }
