@@ -18,8 +18,11 @@
 #include "stampbook/IZmStampEngineSite.h"
 #include "stampbook/frmSharedComponents.h"
 
+#include "addin/hosts/IZmStampOpeSite.h"
+
 #include "host/object_model/com_add_in.h"
 #include "host/object_model/host_application.h"
+#include "host/object_model/shape.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
@@ -50,7 +53,10 @@ protected:
     ~_CZmStamp() = default;
 };
 
-class CZmStamp final : public ComObject<_CZmStamp>, public IZmStampContext, public IZmStampEngineSite {
+class CZmStamp final : public ComObject<_CZmStamp>,
+                       public IZmStampContext,
+                       public IZmStampEngineSite,
+                       public IZmStampOpeSite {
 public:
     // How the owned objects are made; tests give their own seal controls.
     struct Factories {
@@ -58,9 +64,9 @@ public:
         std::function<std::unique_ptr<frmSharedComponents>()> makeSharedComponents;
     };
 
-    // The class initialisation: registers the smart-tag keys, creates the
-    // stamp book and sets it up with this object. A failure is shown in the
-    // error box and the object is created all the same.
+    // The class initialisation: creates the stamp book and sets it up with
+    // this object. A failure is shown in the error box and the object is
+    // created all the same.
     explicit CZmStamp(ComModule* module = nullptr, Factories factories = {});
 
     // Public variables of the interface: set by Connection, released by Disconnection.
@@ -74,12 +80,12 @@ public:
     bool PowerUnprotect(const std::u16string& strStampProtectPassword, std::u16string& strUnprotectPassword);
     bool DocUnlockRow(std::int16_t nRow);
     Variant DocLockRow();
-    std::u16string StampProtectPassword_RowLock();
+    std::u16string StampProtectPassword_RowLock() override;
     std::u16string RowLockPassword();
-    void ClearDocProps_RowLockDate();
+    void ClearDocProps_RowLockDate() override;
     void SetDocProps_RowLockDate(DATE dateRowLockDate);
     DATE GetDocProps_RowLockDate();
-    std::u16string IsRowLockDoc();
+    std::u16string IsRowLockDoc() override;
     void ClearDocProps_RowLockPassword(std::int16_t nRow);
     void SetDocProps_RowLockPassword(std::int16_t nRow, const std::u16string& strRowLockPassword);
     std::u16string GetDocProps_RowLockPassword(std::int16_t nRow);
@@ -136,14 +142,14 @@ public:
     void StampVersionUpProtectConfirm(bool b);
     bool StampVersionUpProtectConfirm();
     void StampInline(bool b);
-    bool StampInline();
+    bool StampInline() override;
     void StampBehindText(bool b);
-    bool StampBehindText();
+    bool StampBehindText() override;
     // The position and type lets narrow to 16 bits; beyond them the overflow error.
     void StampHorzPosition(std::int32_t n);
-    std::int16_t StampHorzPosition();
+    std::int16_t StampHorzPosition() override;
     void StampVertPosition(std::int32_t n);
-    std::int16_t StampVertPosition();
+    std::int16_t StampVertPosition() override;
     void StampLog(bool b);
     bool StampLog();
     void StampLogFolderPath(const std::u16string& s);
@@ -247,7 +253,7 @@ public:
     void AttachNoteColor(std::int32_t n);
     std::int32_t AttachNoteColor();
     void StampRotation(std::int16_t n);
-    std::int16_t StampRotation();
+    std::int16_t StampRotation() override;
 
     // The stamp action (CZmStamp_Stamp.cpp).
     bool Stamp();
@@ -274,6 +280,8 @@ public:
     void RebuildToolBar();
     void RemoveMenuAndToolBar();
     void SetStampOutOfPos01(bool value);
+    // The user setting, as the host operation objects read it.
+    bool StampOutOfPos01() override;
 
     // What the stamp log asks (IZmStampContext): the selected stamp's label
     // and the host's active document name.
@@ -309,7 +317,7 @@ private:
 
     // Commands.
     std::int16_t GetStampKind();
-    std::int32_t GetStampShapeID(const ComPtr<zm::host::IHostObject>& shape);
+    std::int32_t GetStampShapeID(const ComPtr<zm::host::IShape>& shape);
     std::u16string GetHelpFilePath();
     bool IsFormLoaded(const std::u16string& strName);
     // "Perlinde." domain "." user "." stamp name.
