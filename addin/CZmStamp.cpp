@@ -2,7 +2,7 @@
 // owns with their getters, and the three save members.
 #include "addin/CZmStamp.h"
 
-#include "addin/smarttags/modZmStampSmartTag.h"
+#include "addin/hosts/IZmStampOpe.h"
 
 #include "stampbook/CZmStampError.h"
 #include "stampbook/CZm_FontNames.h"
@@ -13,8 +13,6 @@
 #include "platform/system/environment.h"
 
 #include <exception>
-
-bool PendingHostVisible(const ComPtr<zm::host::IHostApplication>& app);
 
 namespace {
 
@@ -55,7 +53,9 @@ CZmStamp::CZmStamp(ComModule* module, Factories factories)
 {
     try {
         m_strStampImageFilePath.clear();
-        RegisterSmartTag();
+        // RegisterSmartTag() belongs here, once this module serves the
+        // recognizer and action classes: keys naming classes nobody serves
+        // make every host start report them missing.
         m_objStampBook = std::make_unique<CZmStampBook>(m_factories.makeEngine);
         m_objStampBook->Setup(this);
     } catch (const std::exception& e) {
@@ -116,7 +116,7 @@ void CZmStamp::Connection(const ComPtr<zm::host::IHostApplication>& objHostApp,
         bool bVisible = true;
         const std::u16string flags = zm::system::Environment::Current()->Value(kSettingsVariable);
         if (flags.find(kInvisibleSkipBuild) != std::u16string::npos)
-            bVisible = PendingHostVisible(m_objHostApp);
+            bVisible = ConnectedOpe(u"Connection").Visible();
 
         if (bVisible) {
             MenuBar_Build();
@@ -222,3 +222,10 @@ CZm_FileSystem& CZmStamp::FileSystem()
     return *m_objFileSystem;
 }
 
+
+IZmStampOpe& CZmStamp::ConnectedOpe(const char16_t* member)
+{
+    if (!m_objOpe)
+        throw ComError(AddinError(0x97), u"m_objOpe is Nothing", std::u16string(u"CZmStamp.") + member);
+    return *m_objOpe;
+}

@@ -18,8 +18,11 @@
 #include "stampbook/IZmStampEngineSite.h"
 #include "stampbook/frmSharedComponents.h"
 
+#include "addin/hosts/IZmStampOpeSite.h"
+
 #include "host/object_model/com_add_in.h"
 #include "host/object_model/host_application.h"
+#include "host/object_model/shape.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
@@ -36,6 +39,7 @@ class IZmStampOpe;
 class CZmStampMenuBar;
 class CZmStampToolBar;
 class CZm_DocProps_Custom;
+struct ApprovalStampKind;
 
 // The dual interface of the add-in object as other programs and the COM
 // add-in entry see it; callers inside the add-in use CZmStamp itself.
@@ -49,7 +53,10 @@ protected:
     ~_CZmStamp() = default;
 };
 
-class CZmStamp final : public ComObject<_CZmStamp>, public IZmStampContext, public IZmStampEngineSite {
+class CZmStamp final : public ComObject<_CZmStamp>,
+                       public IZmStampContext,
+                       public IZmStampEngineSite,
+                       public IZmStampOpeSite {
 public:
     // How the owned objects are made; tests give their own seal controls.
     struct Factories {
@@ -57,9 +64,9 @@ public:
         std::function<std::unique_ptr<frmSharedComponents>()> makeSharedComponents;
     };
 
-    // The class initialisation: registers the smart-tag keys, creates the
-    // stamp book and sets it up with this object. A failure is shown in the
-    // error box and the object is created all the same.
+    // The class initialisation: creates the stamp book and sets it up with
+    // this object. A failure is shown in the error box and the object is
+    // created all the same.
     explicit CZmStamp(ComModule* module = nullptr, Factories factories = {});
 
     // Public variables of the interface: set by Connection, released by Disconnection.
@@ -73,12 +80,12 @@ public:
     bool PowerUnprotect(const std::u16string& strStampProtectPassword, std::u16string& strUnprotectPassword);
     bool DocUnlockRow(std::int16_t nRow);
     Variant DocLockRow();
-    std::u16string StampProtectPassword_RowLock();
+    std::u16string StampProtectPassword_RowLock() override;
     std::u16string RowLockPassword();
-    void ClearDocProps_RowLockDate();
+    void ClearDocProps_RowLockDate() override;
     void SetDocProps_RowLockDate(DATE dateRowLockDate);
     DATE GetDocProps_RowLockDate();
-    std::u16string IsRowLockDoc();
+    std::u16string IsRowLockDoc() override;
     void ClearDocProps_RowLockPassword(std::int16_t nRow);
     void SetDocProps_RowLockPassword(std::int16_t nRow, const std::u16string& strRowLockPassword);
     std::u16string GetDocProps_RowLockPassword(std::int16_t nRow);
@@ -135,14 +142,14 @@ public:
     void StampVersionUpProtectConfirm(bool b);
     bool StampVersionUpProtectConfirm();
     void StampInline(bool b);
-    bool StampInline();
+    bool StampInline() override;
     void StampBehindText(bool b);
-    bool StampBehindText();
+    bool StampBehindText() override;
     // The position and type lets narrow to 16 bits; beyond them the overflow error.
     void StampHorzPosition(std::int32_t n);
-    std::int16_t StampHorzPosition();
+    std::int16_t StampHorzPosition() override;
     void StampVertPosition(std::int32_t n);
-    std::int16_t StampVertPosition();
+    std::int16_t StampVertPosition() override;
     void StampLog(bool b);
     bool StampLog();
     void StampLogFolderPath(const std::u16string& s);
@@ -246,7 +253,7 @@ public:
     void AttachNoteColor(std::int32_t n);
     std::int32_t AttachNoteColor();
     void StampRotation(std::int16_t n);
-    std::int16_t StampRotation();
+    std::int16_t StampRotation() override;
 
     // The stamp action (CZmStamp_Stamp.cpp).
     bool Stamp();
@@ -273,6 +280,8 @@ public:
     void RebuildToolBar();
     void RemoveMenuAndToolBar();
     void SetStampOutOfPos01(bool value);
+    // The user setting, as the host operation objects read it.
+    bool StampOutOfPos01() override;
 
     // What the stamp log asks (IZmStampContext): the selected stamp's label
     // and the host's active document name.
@@ -300,7 +309,6 @@ private:
     std::u16string GetDocProps_StampProtectPassword();
 
     // Approval-stamp records (CZmStamp_Records.cpp).
-    void AddDocProps_ApprovalStamp(std::int32_t nShapeID);
     void SetDocProps_ApprovalStampItem(CZm_DocProps_Custom& objDocProps, std::int16_t n, const std::u16string& strPrefix,
                                        const std::u16string& strValue);
     std::u16string GetApprovalStampAddInfo();
@@ -309,7 +317,7 @@ private:
 
     // Commands.
     std::int16_t GetStampKind();
-    std::int32_t GetStampShapeID(const ComPtr<zm::host::IHostObject>& shape);
+    std::int32_t GetStampShapeID(const ComPtr<zm::host::IShape>& shape);
     std::u16string GetHelpFilePath();
     bool IsFormLoaded(const std::u16string& strName);
     // "Perlinde." domain "." user "." stamp name.
@@ -382,4 +390,25 @@ private:
     CZmStampToolBar& ToolBar();
 
     // ---- Document property state (owned by the document property work).
+    // A fresh custom-property access bound to HostOpe.DocumentObject; the
+    // member names the caller in the error without a connected host.
+    CZm_DocProps_Custom DocPropsCustom(const char16_t* member);
+
+public:
+    // ---- What the stamp action asks of the protection and record members.
+    // Appends one approval-stamp record, whole or not at all. kind holds the
+    // switches as the confirmation left them (protect, row lock, version up,
+    // version-up protect); the host's capabilities are applied here, and the
+    // record's icon shows the result. nShapeID -1: no shape. No trap.
+    void AddDocProps_ApprovalStamp(std::int32_t nShapeID, const ApprovalStampKind& kind);
+    // PowerUnprotect deletes "@_SPP" with the protection it opens. Keep the
+    // stored text first; when a step after the unprotect fails before the
+    // action protected again, RestoreDocProtection protects the document with
+    // the password that opened it and puts "@_SPP" back as it was. Both trap
+    // and report their own failures.
+    std::u16string KeepDocProps_StampProtectPassword();   // the coded text, "" when missing
+    void RestoreDocProtection(const std::u16string& strUnprotectPassword, const std::u16string& strKeptCode);
+    // The row-lock path (the row-lock password, DocLockRow) belongs only where
+    // HostOpe()->IsEnabledStampProtectRowLock(): no other host is ever handed
+    // the row-lock password. PowerUnprotect keeps to this itself.
 };

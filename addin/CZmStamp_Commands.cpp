@@ -3,6 +3,8 @@
 // help, the toolbar maintenance and the out-of-position setting.
 #include "addin/CZmStamp.h"
 
+#include "addin/hosts/IZmStampOpe.h"
+
 #include "stampbook/CZmStampError.h"
 #include "stampbook/modZmStamp.h"
 
@@ -33,6 +35,16 @@ constexpr char16_t kEnterStampName[] = u"スタンプ名を入力してくださ
 constexpr char16_t kNoComma[] = u"カンマ文字は使用できません。";
 constexpr char16_t kStampNameExists[] = u"入力したスタンプ名は既に存在します。";
 constexpr char16_t kDocumentNotFound[] = u"ドキュメントが見つかりません。";
+constexpr char16_t kNotApprovalStamp[] = u"承認印として認識できませんでした。";
+constexpr char16_t kCheckPassword[] = u"\r\n\r\n選択スタンプの保護パスワードを確認してください。";
+constexpr char16_t kRowLockRefused[] = u"保護されているドキュメントに\r\n行ロック、および行ロックのスタンプはできません。";
+constexpr char16_t kRowLocked[] = u"選択スタンプで行ロックしました。";
+constexpr char16_t kAlreadyProtected[] = u"既に保護されています。";
+constexpr char16_t kProtected[] = u"選択スタンプでパスワード保護しました。";
+constexpr char16_t kRowLockedByOther[] = u"選択スタンプ以外で行ロックされています。";
+constexpr char16_t kRowUnlocked[] = u"選択スタンプで行ロック解除しました。";
+constexpr char16_t kProtectedByOther[] = u"選択スタンプ以外でパスワード保護されています。";
+constexpr char16_t kUnprotected[] = u"選択スタンプでパスワード解除しました。";
 constexpr char16_t kHelpNotShown[] = u"ヘルプを表示できませんでした。\r\n";
 
 // Runs a command of the toolbar, the menu or a dialog: a failure is shown in
@@ -106,6 +118,21 @@ std::u16string CZmStamp::StampKey(const std::u16string& strStampName)
     return kStampKeyPrefix + m_strDomainName + u"." + m_strUserName + u"." + strStampName;
 }
 
+void CZmStamp::SelectStamp(const std::u16string& strSelectStamp)
+{
+    Trapped(u"SelectStamp", [&] {
+        if (strSelectStamp == StampBook().SelectStamp())
+            return;
+        // The dialog's pending edits belong to the stamp selected so far.
+        PropertyStamp_ApllyStampProperty();
+        StampBook().SelectStamp(strSelectStamp);
+        m_strStampImageFilePath.clear();
+        ToolBar_RefreshToolBar();
+        PropertyStamp_RefreshForm();
+        ConnectedOpe(u"SelectStamp").StampSelected(strSelectStamp);
+    });
+}
+
 void CZmStamp::NewStamp(const std::u16string& strNewStamp)
 {
     Trapped(u"NewStamp", [&] {
@@ -177,6 +204,107 @@ void CZmStamp::ShowDocumentProp()
     });
 }
 
+void CZmStamp::ShowStampInfo()
+{
+    Trapped(u"ShowStampInfo", [&] {
+        StampInfo_Unload();
+        if (IsDocumentNotExists()) {
+            MsgBox(kDocumentNotFound, vbCritical, kZmStampTitle);
+            return;
+        }
+        ComPtr<zm::host::IShapeRange> shape = ConnectedOpe(u"ShowStampInfo").GetSelectOneObject();
+        if (!shape) {
+            MsgBox(kNotApprovalStamp, vbExclamation, kZmStampTitle);
+            return;
+        }
+        const std::int32_t id = GetStampShapeID(shape);
+        shape = nullptr;
+        std::int16_t found = -1;
+        if (id >= 0) {
+            const std::int16_t count = GetDocProps_ApprovalStampCount();
+            for (std::int16_t n = 1; n <= count && n > 0; ++n) {
+                const std::u16string recorded = GetDocProps_ApprovalStampShapeID(n);
+                if (!recorded.empty() && Variant(recorded).ToInt32() == id) {
+                    found = n;
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            MsgBox(kNotApprovalStamp, vbExclamation, kZmStampTitle);
+            return;
+        }
+        StampInfo_Show(found);
+    });
+}
+
+std::int32_t CZmStamp::GetStampShapeID(const ComPtr<zm::host::IShape>& shape)
+{
+    return ConnectedOpe(u"GetStampShapeID").GetShapeID(shape);
+}
+
+void CZmStamp::Protect()
+{
+    if (StampProtectRowLock()) {
+        const std::int16_t row = DocLockRow().ToInt16();
+        if (row < 1)
+            MsgBox(kRowLockRefused, vbCritical, kZmStampTitle);
+        else
+            MsgBox(kRowLocked, vbExclamation, kZmStampTitle);
+        return;
+    }
+    if (ConnectedOpe(u"Protect").IsProtected()) {
+        MsgBox(kAlreadyProtected, vbExclamation, kZmStampTitle);
+        return;
+    }
+    DocProtect(StampBook().StampProtectPassword());
+    MsgBox(kProtected, vbExclamation, kZmStampTitle);
+}
+
+void CZmStamp::Unprotect()
+{
+    IZmStampOpe& ope = ConnectedOpe(u"Unprotect");
+    if (StampProtectRowLock()) {
+        const std::int16_t row = ope.ActiveRow();
+        const std::u16string stored = GetDocProps_RowLockPassword(row);
+        if (stored.empty())
+            return;
+        if (RowLockPassword() != stored) {
+            MsgBox(std::u16string(kRowLockedByOther) + kCheckPassword, vbCritical, kZmStampTitle);
+            return;
+        }
+        if (DocUnlockRow(row))
+            MsgBox(kRowUnlocked, vbExclamation, kZmStampTitle);
+        else
+            MsgBox(std::u16string(kProtectedByOther) + kCheckPassword, vbCritical, kZmStampTitle);
+        return;
+    }
+    if (!ope.IsProtected())
+        return;
+    const Variant answer = DocUnprotect(StampBook().StampProtectPassword());
+    if (!answer.IsEmpty() && answer.ToBool())
+        MsgBox(kUnprotected, vbExclamation, kZmStampTitle);
+    else
+        MsgBox(std::u16string(kProtectedByOther) + kCheckPassword, vbCritical, kZmStampTitle);
+}
+
+bool CZmStamp::EraseStampShape(const std::u16string& strStampName)
+{
+    bool bErased = false;
+    Trapped(u"EraseStampShape", [&] { bErased = ConnectedOpe(u"EraseStampShape").DoEraseStampShape(StampKey(strStampName)); });
+    return bErased;
+}
+
+std::vector<std::int32_t> CZmStamp::GetShapeIDs()
+{
+    return ConnectedOpe(u"GetShapeIDs").GetShapeIDs();
+}
+
+bool CZmStamp::IsDocumentNotExists()
+{
+    return !ConnectedOpe(u"IsDocumentNotExists").DocumentObject();
+}
+
 void CZmStamp::ShowAbout()
 {
     Trapped(u"ShowAbout", [&] { About_Show(); });
@@ -236,6 +364,16 @@ void CZmStamp::SetStampOutOfPos01(bool value)
 std::u16string CZmStamp::SelectStamp()
 {
     return StampBook().SelectStamp();
+}
+
+bool CZmStamp::StampOutOfPos01()
+{
+    return UserBook().StampOutOfPos01();
+}
+
+std::u16string CZmStamp::ActiveContentsName()
+{
+    return ConnectedOpe(u"ActiveContentsName").ActiveContentsName();
 }
 
 std::u16string CZmStamp::StampLogFilePath()

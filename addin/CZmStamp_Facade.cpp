@@ -3,6 +3,8 @@
 // settings or the stamp book. No member traps: failures go to the caller.
 #include "addin/CZmStamp.h"
 
+#include "addin/hosts/IZmStampOpe.h"
+
 #include "host/object_model/host_errors.h"
 #include "platform/com/com_error.h"
 
@@ -130,3 +132,25 @@ void CZmStamp::StampVersionUpProtect(bool b)
 bool CZmStamp::StampVersionUpProtect() { return StampBook().StampVersionUpProtect(); }
 void CZmStamp::StampApproval(bool b) { LetWithRefresh(&CZmStampBook::StampApproval, &CZmStampBook::StampApproval, b); }
 bool CZmStamp::StampApproval() { return StampBook().StampApproval(); }
+
+// Both are read, the stamp's switch first.
+bool CZmStamp::StampProtectOpe()
+{
+    const bool bStamp = StampBook().StampProtect();
+    const bool bHost = ConnectedOpe(u"StampProtectOpe").IsEnabledStampProtect();
+    return bStamp && bHost;
+}
+
+bool CZmStamp::StampVersionUpOpe()
+{
+    const bool bStamp = StampBook().StampVersionUp();
+    const bool bHost = ConnectedOpe(u"StampVersionUpOpe").IsEnabledStampVersionUp();
+    return bStamp && bHost;
+}
+
+bool CZmStamp::StampVersionUpProtectOpe()
+{
+    const bool bStamp = StampBook().StampVersionUpProtect();
+    const bool bHost = ConnectedOpe(u"StampVersionUpProtectOpe").IsEnabledStampVersionUpProtect();
+    return bStamp && bHost;
+}

@@ -12,12 +12,32 @@ namespace zm::host::commands {
 
 namespace {
 
-constexpr char16_t kControlModule[] = u"libImpresk.so";
+struct Module {
+    const char16_t* file;       // in lib/ beside bin/
+    const char16_t* progId;     // a class it serves
+    const char16_t* what;       // for messages
+};
 
-bool CanCreate(std::u16string& strWhy)
+constexpr Module kControl{u"libImpresk.so", kImpreskCtlProgId, u"The seal control"};
+constexpr Module kAddin{u"libArdelix.so", u"Ardelix.dsrWord", u"The add-in"};
+
+// The class's module loads and serves it; no object is made.
+bool IsRegistered(const Module& m, std::u16string& strWhy)
 {
-    ComPtr<IImpreskCtl> control;
-    const ComResult r = ClassActivation::CreateInstance(kImpreskCtlProgId, nullptr, IImpreskCtl::iid, control.PutVoid());
+    CLSID clsid;
+    ComResult r = ClassActivation::CLSIDFromProgID(m.progId, clsid);
+    if (r.Succeeded()) {
+        ComPtr<IUnknown> factory;
+        r = ClassActivation::GetClassObject(clsid, IID_IUnknown, factory.PutVoid());
+    }
+    strWhy = r.description;
+    return r.Succeeded();
+}
+
+bool CanCreate(const Module& m, std::u16string& strWhy)
+{
+    ComPtr<IUnknown> object;
+    const ComResult r = ClassActivation::CreateInstance(m.progId, nullptr, IID_IUnknown, object.PutVoid());
     strWhy = r.description;
     return r.Succeeded();
 }
@@ -30,33 +50,45 @@ std::u16string ProgramFolder()
     return slash == std::u16string::npos ? std::u16string() : file.substr(0, slash);
 }
 
-} // namespace
-
-bool EnsureControlRegistered(std::u16string& strError)
+// ready: whether the module's class is usable as it stands.
+bool EnsureRegistered(const Module& m, bool (*ready)(const Module&, std::u16string&), std::u16string& strError)
 {
     std::u16string why;
-    if (CanCreate(why))
+    if (ready(m, why))
         return true;
-    // Installed beside this program, as the build lays it out: bin/perlinde, lib/libImpresk.so.
+    // Installed beside this program, as the build lays it out: bin/perlinde, lib/<module>.
     const std::u16string bin = ProgramFolder();
-    const std::u16string module = bin + u"/../lib/" + kControlModule;
+    const std::u16string module = bin + u"/../lib/" + m.file;
     zm::fso::FileSystemObject fs;
     if (bin.empty() || !fs.FileExists(zm::fso::SystemPath(zm::text::ToUtf8(module)))) {
-        strError = u"The seal control cannot be created (" + why + u"), and its module " + module +
-                   u" is missing. Build the project, or register the module with: zmregsvr libImpresk.so";
+        strError = std::u16string(m.what) + u" cannot be created (" + why + u"), and its module " + module +
+                   u" is missing. Build the project, or register the module with: zmregsvr " + m.file;
         return false;
     }
     const ServerModuleResult registered = RegisterServerModule(zm::text::ToUtf8(module));
     if (registered.result.Failed()) {
-        strError = u"The seal control could not be registered: " + registered.result.description +
+        strError = std::u16string(m.what) + u" could not be registered: " + registered.result.description +
                    u" Register it by hand with: zmregsvr " + module;
         return false;
     }
-    if (!CanCreate(why)) {
-        strError = u"The seal control was registered but still cannot be created (" + why + u").";
+    if (!ready(m, why)) {
+        strError = std::u16string(m.what) + u" was registered but still cannot be created (" + why + u").";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool EnsureControlRegistered(std::u16string& strError)
+{
+    return EnsureRegistered(kControl, CanCreate, strError);
+}
+
+bool EnsureAddinRegistered(std::u16string& strError)
+{
+    // A designer made outside a host would connect nothing: its class being served is enough.
+    return EnsureRegistered(kAddin, IsRegistered, strError);
 }
 
 } // namespace zm::host::commands

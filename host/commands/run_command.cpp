@@ -1,5 +1,6 @@
 #include "host/commands/run_command.h"
 
+#include "host/commands/control_registration.h"
 #include "host/host_session.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
@@ -131,6 +132,13 @@ int Run(const RunOptions& o)
 
     // Message boxes of a run without windows go to stderr with their answer.
     auto previous = zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
+
+    // The system's own modules are there at the first run, as an installation puts them.
+    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
+        std::u16string why;
+        if (!ensure(why))
+            Error(why + u" The host starts without it.");
+    }
 
     int code = kExitOk;
     try {

@@ -21,6 +21,10 @@ public:
     ComPtr<IPictureDisp> rightTop, rightBottom, background;
     ComPtr<IFontDisp> captionFont2, dateFont, watermarkFont;
     float stampWidth = 0;
+    // What the service methods answer: the installed fonts (face, character set) and the user.
+    std::vector<std::pair<std::u16string, std::int16_t>> fonts;
+    std::u16string domainName = u"SALES";
+    std::u16string fullName = u"鈴木 一郎";
 
     // IDispatch
     HRESULT GetTypeInfoCount(unsigned* n) override { *n = 0; return S_OK; }
@@ -29,9 +33,34 @@ public:
     {
         return E_NOTIMPL;
     }
-    HRESULT Invoke(DISPID, REFIID, LCID, std::uint16_t, DispParams&, Variant*, ExcepInfo*, unsigned*) override
+    // The four service methods, by their dispatch identifiers, as the add-in calls them.
+    HRESULT Invoke(DISPID dispid, REFIID, LCID, std::uint16_t, DispParams& params, Variant* result, ExcepInfo*,
+                   unsigned*) override
     {
-        return E_NOTIMPL;
+        BSTR text;
+        std::int16_t n = 0;
+        HRESULT hr = E_NOTIMPL;
+        switch (dispid) {
+        case ImpreskDispId::PrepareFonts:
+            hr = PrepareFonts(&n);
+            if (result) *result = Variant(n);
+            break;
+        case ImpreskDispId::FetchFonts:
+            if (params.args.size() != 3) return DISP_E_BADPARAMCOUNT;
+            hr = FetchFonts(params.args[0]->ToInt16(), &n, &text);
+            *params.args[1] = Variant(n);
+            *params.args[2] = Variant(text);
+            break;
+        case ImpreskDispId::GetUserDomainName:
+            hr = GetUserDomainName(&text);
+            if (result) *result = Variant(text);
+            break;
+        case ImpreskDispId::GetUserFullName:
+            hr = GetUserFullName(&text);
+            if (result) *result = Variant(text);
+            break;
+        }
+        return hr;
     }
 
     HRESULT putref_Font(IFontDisp* f) override { return Rec("putref_Font", Font(f)); }
@@ -110,10 +139,21 @@ public:
     HRESULT putref_StampCaptionFont3(IFontDisp* f) override { return Rec("StampCaptionFont3", Font(f)); }
     HRESULT get_StampNameFont3(IFontDisp** p) override { *p = nullptr; return S_OK; }
     HRESULT putref_StampNameFont3(IFontDisp* f) override { return Rec("StampNameFont3", Font(f)); }
-    HRESULT PrepareFonts(std::int16_t* n) override { *n = 0; return S_OK; }
-    HRESULT FetchFonts(std::int16_t, std::int16_t* c, BSTR* f) override { *c = 0; f->clear(); return S_OK; }
-    HRESULT GetUserDomainName(BSTR* p) override { *p = u"SALES"; return S_OK; }
-    HRESULT GetUserFullName(BSTR* p) override { *p = u"鈴木 一郎"; return S_OK; }
+    HRESULT PrepareFonts(std::int16_t* n) override
+    {
+        calls.push_back("PrepareFonts");
+        *n = static_cast<std::int16_t>(fonts.size());
+        return S_OK;
+    }
+    HRESULT FetchFonts(std::int16_t i, std::int16_t* c, BSTR* f) override
+    {
+        const bool listed = i >= 0 && static_cast<std::size_t>(i) < fonts.size();
+        *c = listed ? fonts[static_cast<std::size_t>(i)].second : 0;
+        *f = listed ? fonts[static_cast<std::size_t>(i)].first : u"";
+        return S_OK;
+    }
+    HRESULT GetUserDomainName(BSTR* p) override { *p = domainName; return S_OK; }
+    HRESULT GetUserFullName(BSTR* p) override { *p = fullName; return S_OK; }
     HRESULT get_LeftTopCornerPicture(IPictureDisp** p) override { *p = nullptr; return S_OK; }
     HRESULT putref_LeftTopCornerPicture(IPictureDisp* v) override { return Rec("LeftTopCornerPicture", Picture(v)); }
     HRESULT get_LeftBottomCornerPicture(IPictureDisp** p) override { *p = nullptr; return S_OK; }

@@ -1,0 +1,142 @@
+#include "addin/addin_designer.h"
+
+#include "addin/dsrExcel.h"
+#include "addin/dsrPowerPoint.h"
+#include "addin/dsrWord.h"
+#include "addin/hosts/IZmStampOpe.h"
+
+#include "host/object_model/host_object_impl.h"
+#include "platform/com/com_error.h"
+#include "platform/com/no_type_info.h"
+
+#include <exception>
+#include <new>
+
+namespace {
+
+// A failure inside a handler becomes the handler's answer to the host.
+template <typename Body>
+HRESULT AsResult(Body body)
+{
+    try {
+        body();
+        return S_OK;
+    } catch (const ComError& e) {
+        return FAILED(e.Number()) ? e.Number() : E_FAIL;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception&) {
+        return E_UNEXPECTED;
+    }
+}
+
+} // namespace
+
+template <typename Face>
+AddinDesigner<Face>::AddinDesigner(ComModule* module) : ComObject<zm::host::IDTExtensibility2, Face>(module, nullptr)
+{
+}
+
+template <typename Face>
+AddinDesigner<Face>::~AddinDesigner() = default;
+
+template <typename Face>
+CZmStamp& AddinDesigner<Face>::ZmStampObject()
+{
+    if (!m_objZmStamp)
+        m_objZmStamp = ComPtr<CZmStamp>::Attach(new CZmStamp(this->ModuleOf()));
+    return *m_objZmStamp;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::get_ZmStamp(_CZmStamp** ppZmStamp)
+{
+    if (!ppZmStamp)
+        return E_POINTER;
+    *ppZmStamp = nullptr;
+    return AsResult([&] {
+        CZmStamp& objZmStamp = ZmStampObject();
+        objZmStamp.AddRef();
+        *ppZmStamp = &objZmStamp;
+    });
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::OnConnection(IDispatch* application, zm::host::ext_ConnectMode, IDispatch* addInInst,
+                                          zm::host::CustomArgs&)
+{
+    return AsResult([&] {
+        const auto app = zm::host::QueryAs<zm::host::IHostApplication>(application);
+        const auto addIn = zm::host::QueryAs<zm::host::ICOMAddIn>(addInInst);
+        if (!app || !addIn)
+            throw ComError(E_NOINTERFACE, u"The host gave no application or no COM add-in entry.", u"AddinInstance");
+        if (!m_objOpe)
+            m_objOpe = MakeOpe();
+        CZmStamp& objZmStamp = ZmStampObject();
+        m_objOpe->Setup(app, &objZmStamp);
+        objZmStamp.Connection(app, addIn, m_objOpe.get());
+        addIn->SetObject(ComPtr<IDispatch>(static_cast<IDispatch*>(static_cast<Face*>(this))));
+        HandToSmartTags(objZmStamp);
+    });
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::OnDisconnection(zm::host::ext_DisconnectMode removeMode, zm::host::CustomArgs&)
+{
+    // The add-in object disconnects even when winding the host down failed:
+    // it saves the user's settings and stamps. The first failure is the answer.
+    const HRESULT wound = AsResult([&] {
+        if (m_objOpe)
+            BeforeDisconnection(*m_objOpe);
+    });
+    const HRESULT disconnected = AsResult([&] { ZmStampObject().Disconnection(removeMode); });
+    return FAILED(wound) ? wound : disconnected;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::OnAddInsUpdate(zm::host::CustomArgs&)
+{
+    return S_OK;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::OnStartupComplete(zm::host::CustomArgs&)
+{
+    return S_OK;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::OnBeginShutdown(zm::host::CustomArgs&)
+{
+    return S_OK;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::GetTypeInfoCount(unsigned* pctinfo)
+{
+    return NoTypeInfoCount(pctinfo);
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo)
+{
+    return NoTypeInfo(ppTInfo);
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID,
+                                           std::vector<DISPID>& dispids)
+{
+    dispids.assign(names.size(), DISPID_UNKNOWN);
+    return DISP_E_UNKNOWNNAME;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::Invoke(DISPID, REFIID, LCID, std::uint16_t, DispParams&, Variant*, ExcepInfo*, unsigned*)
+{
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+template class AddinDesigner<_dsrWord>;
+template class AddinDesigner<_dsrExcel>;
+template class AddinDesigner<_dsrPowerPoint>;

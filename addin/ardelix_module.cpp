@@ -1,0 +1,91 @@
+// The add-in module's exports: the object map of its creatable classes (the
+// three add-in designers) with their class factories, the unload answer from
+// the module's lock count, and registration: the classes and the designers'
+// COM add-in entries for the current user's Word, Excel and PowerPoint,
+// written and removed as one transaction.
+#include "addin/dsrExcel.h"
+#include "addin/dsrPowerPoint.h"
+#include "addin/dsrWord.h"
+
+#include "platform/com/class_factory.h"
+#include "platform/com/module_file.h"
+#include "platform/com/server_exports.h"
+#include "platform/com/server_registration.h"
+
+#include <cstdint>
+
+namespace {
+
+// The module's lock count: live objects and server locks.
+ComModule g_module;
+
+constexpr char16_t kFriendlyName[] = u"Perlinde";
+// Loaded, and loaded when the host starts.
+constexpr std::uint32_t kLoadBehavior = 3;
+
+struct Designer {
+    CLSID clsid;
+    const char16_t* progId;
+    const char16_t* hostKey;
+    const char16_t* description;
+};
+
+const Designer kDesigners[] = {
+    {dsrWord::clsid, dsrWord::kProgId, u"Software\\Microsoft\\Office\\Word", u"Word アドイン電子スタンプ"},
+    {dsrExcel::clsid, dsrExcel::kProgId, u"Software\\Microsoft\\Office\\Excel", u"Excel アドイン電子スタンプ"},
+    {dsrPowerPoint::clsid, dsrPowerPoint::kProgId, u"Software\\Microsoft\\Office\\PowerPoint",
+     u"PowerPoint アドイン電子スタンプ"},
+};
+
+const ClassEntry kClasses[] = {
+    {dsrWord::clsid, ClassFactory::CreatorOf<dsrWord>(), false},
+    {dsrExcel::clsid, ClassFactory::CreatorOf<dsrExcel>(), false},
+    {dsrPowerPoint::clsid, ClassFactory::CreatorOf<dsrPowerPoint>(), false},
+};
+
+ServerRegistration::Class ClassOf(const Designer& d)
+{
+    return ServerRegistration::Class{d.clsid, d.description, d.progId, {}};
+}
+
+std::u16string AddInKey(const Designer& d)
+{
+    return std::u16string(d.hostKey) + u"\\Addins\\" + d.progId;
+}
+
+} // namespace
+
+HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** ppv)
+{
+    return GetClassObjectFromTable(g_module, kClasses, clsid, iid, ppv);
+}
+
+HRESULT DllCanUnloadNow()
+{
+    return g_module.CanUnloadNow();
+}
+
+HRESULT DllRegisterServer()
+{
+    ServerRegistration reg(ModuleFile::PathOfU16(&g_module));
+    RegistryTransaction& tx = reg.Transaction();
+    for (const Designer& d : kDesigners) {
+        reg.AddClass(ClassOf(d));
+        const std::u16string key = AddInKey(d);
+        tx.DeleteTree(HKEY_CURRENT_USER, key);
+        tx.SetString(HKEY_CURRENT_USER, key, u"FriendlyName", kFriendlyName);
+        tx.SetString(HKEY_CURRENT_USER, key, u"Description", d.description);
+        tx.SetValue(HKEY_CURRENT_USER, key, u"LoadBehavior", RegValue::Dword(kLoadBehavior));
+    }
+    return reg.Commit();
+}
+
+HRESULT DllUnregisterServer()
+{
+    ServerRegistration reg(ModuleFile::PathOfU16(&g_module));
+    for (const Designer& d : kDesigners) {
+        reg.RemoveClass(ClassOf(d));
+        reg.Transaction().DeleteTree(HKEY_CURRENT_USER, AddInKey(d));
+    }
+    return reg.Commit();
+}

@@ -1,0 +1,21 @@
+// The PowerPoint add-in designer: PowerPoint creates it at start-up and
+// connects it. PowerPoint has no smart tags.
+#pragma once
+
+#include "addin/addin_designer.h"
+
+// {8B0C3E55-2A47-4D9F-9C16-5E7A0B2D4F31}
+ZM_DESIGNER_INTERFACE(_dsrPowerPoint, 0x8B0C3E55, 0x2A47, 0x4D9F, {0x9C, 0x16, 0x5E, 0x7A, 0x0B, 0x2D, 0x4F, 0x31});
+
+class dsrPowerPoint final : public AddinDesigner<_dsrPowerPoint> {
+public:
+    // {8B0C3E56-2A47-4D9F-9C16-5E7A0B2D4F31}
+    static constexpr CLSID clsid =
+        MakeGuid(0x8B0C3E56, 0x2A47, 0x4D9F, {0x9C, 0x16, 0x5E, 0x7A, 0x0B, 0x2D, 0x4F, 0x31});
+    static constexpr char16_t kProgId[] = u"Ardelix.dsrPowerPoint";
+
+    dsrPowerPoint(ComModule* module, IUnknown* outer);
+
+private:
+    std::unique_ptr<IZmStampOpe> MakeOpe() override;
+};
