@@ -9,6 +9,9 @@
 #include "tests/addin/zm_stamp_fixture.h"
 #include "tests/dialogs/form_picture_check.h"
 
+#include "host/commandbars/command_bar_set.h"
+#include "host/memory/memory_application.h"
+#include "tests/addin/commandbars/fake_com_add_in.h"
 #include "platform/ui/forms/headless_display.h"
 #include "platform/ui/forms/scripted_user.h"
 
@@ -26,13 +29,22 @@ protected:
     void Connect(std::unique_ptr<IZmStampOpe> ope)
     {
         m_ope = std::move(ope);
-        m_stamp->Connection(nullptr, nullptr, m_ope.get());
+        // An in-memory host with bars of its own; the dialogs only ask the operation object.
+        auto state = std::make_shared<zm::host::memory::HostState>();
+        m_bars = zm::host::CommandBarSet::Create(zm::host::HostKind::Word);
+        state->commandBars = m_bars->CommandBars();
+        m_stamp->Connection(zm::host::memory::MakeMemoryApplication(state),
+                            zm::host::MakeHostObject<FakeComAddIn>(), m_ope.get());
         m_seenBoxes = m_boxes->Shown().size();
     }
     void TearDown() override
     {
         security.RemoveForm();
         clear.RemoveForm();
+        if (m_ope)
+            m_stamp->Disconnection(0);
+        if (m_bars)
+            m_bars->DisconnectSinks();
         ZmStampTest::TearDown();
     }
     void Preset(Checks c)
@@ -53,6 +65,7 @@ protected:
     }
 
     std::unique_ptr<IZmStampOpe> m_ope;
+    std::shared_ptr<zm::host::CommandBarSet> m_bars;
     std::size_t m_seenBoxes = 0;
     std::shared_ptr<ScriptedUser> user = std::make_shared<ScriptedUser>();
     zm::system::ScopedPort<zm::forms::FormDisplay> display{user};

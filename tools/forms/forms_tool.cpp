@@ -13,6 +13,8 @@
 #include "dialogs/dlgConfirmSecurity.h"
 #include "dialogs/dlgConfirmStampActionProperty.h"
 #include "dialogs/frmAbout.h"
+#include "host/commandbars/command_bar_set.h"
+#include "host/memory/memory_application.h"
 #include "platform/system/scoped_port.h"
 #include "platform/text/utf.h"
 #include "platform/ui/forms/headless_display.h"
@@ -21,6 +23,9 @@
 #include "platform/ui/qt/qt_window_system.h"
 #include "platform/ui/console_message_box.h"
 #include "platform/ui/scripted_message_box.h"
+
+// The add-in entry the tests hand to a connection serves here too.
+#include "tests/addin/commandbars/fake_com_add_in.h"
 
 #include <CLI/CLI.hpp>
 
@@ -55,7 +60,7 @@ private:
     std::filesystem::path m_root;
 };
 
-// An add-in object connected to nothing but a host operation object, as the dialogs see it.
+// An add-in object connected to an in-memory host, as the dialogs see it.
 struct AddIn {
     explicit AddIn(const std::string& host)
     {
@@ -68,16 +73,22 @@ struct AddIn {
         f.makeSharedComponents = [engine] {
             return std::make_unique<frmSharedComponents>(ComPtr<IImpreskCtl>::Attach(new ImpreskCtl()), engine);
         };
-        // What a connection without a host application reports is not the dialogs' business.
+        // What the connection reports of the tool's stand-in host is not the dialogs' business.
         zm::system::ScopedPort<zm::ui::MessageBoxPort> quiet(std::make_shared<zm::ui::ScriptedMessageBox>());
+        auto state = std::make_shared<zm::host::memory::HostState>();
+        bars = zm::host::CommandBarSet::Create(zm::host::HostKind::Word);
+        state->commandBars = bars->CommandBars();
         stamp = ComPtr<CZmStamp>::Attach(new CZmStamp(nullptr, f));
-        stamp->Connection(nullptr, nullptr, ope.get());
+        stamp->Connection(zm::host::memory::MakeMemoryApplication(state), zm::host::MakeHostObject<FakeComAddIn>(),
+                          ope.get());
     }
     ~AddIn()
     {
         zm::system::ScopedPort<zm::ui::MessageBoxPort> quiet(std::make_shared<zm::ui::ScriptedMessageBox>());
         stamp->Disconnection(0);
+        bars->DisconnectSinks();
     }
+    std::shared_ptr<zm::host::CommandBarSet> bars;
     std::unique_ptr<IZmStampOpe> ope;
     ComPtr<CZmStamp> stamp;
 };
