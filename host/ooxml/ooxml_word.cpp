@@ -174,11 +174,8 @@ public:
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", &local);
         // The comment becomes part of a file name: separators and control characters go.
-        std::size_t kept = std::min<std::size_t>(comment.size(), kCommentInName);
-        if (kept > 0 && comment[kept - 1] >= 0xD800 && comment[kept - 1] <= 0xDBFF)
-            --kept;   // never half a character
         std::string safe;
-        for (char c : zm::text::ToUtf8(comment.substr(0, kept)))
+        for (char c : zm::text::ToUtf8(zm::text::CutWhole(comment, kCommentInName)))
             safe += (static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) ? '_' : c;
         std::filesystem::path path = m_host->package->Path();
         // Versions saved within the same second are told apart by a number.
