@@ -1,14 +1,12 @@
 #include "host/commands/run_command.h"
 
-#include "host/commands/control_registration.h"
+#include "host/commands/host_start.h"
 #include "host/host_session.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "platform/ui/console_message_box.h"
-#include "platform/ui/forms/form_display.h"
-#include "platform/ui/forms/headless_display.h"
 #include "platform/ui/qt/qt_window_system.h"
 
 #include <iostream>
@@ -133,21 +131,7 @@ int Run(const RunOptions& o)
     options.request.place.slide = o.slide;
     options.report = [](const std::u16string& text) { Error(text); };
 
-    // With a window system the add-in's dialogs and boxes open as windows; without one they go
-    // to stderr, answered at once with --answer or their defaults, so a batch run never waits.
-    const bool windows = zm::ui::qt::UseWindowSystemIfAvailable();
-    std::shared_ptr<zm::ui::MessageBoxPort> previous = zm::ui::MessageBoxPort::Current();
-    if (!windows) {
-        zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
-        zm::forms::FormDisplay::SetCurrent(std::make_shared<zm::forms::HeadlessDisplay>(answer));
-    }
-
-    // The system's own modules are there at the first run, as an installation puts them.
-    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
-        std::u16string why;
-        if (!ensure(why))
-            Error(why + u" The host starts without it.");
-    }
+    HostStart start(answer, Error);
 
     int code = kExitOk;
     try {
@@ -158,7 +142,6 @@ int Run(const RunOptions& o)
             session.Start(o.inMemory ? static_cast<IDocumentOpener&>(memoryOpener) : fileOpener);
         } catch (const ComError& e) {
             Error(u"The document \"" + U16(o.file) + u"\" could not be opened: " + e.Description());
-            zm::ui::MessageBoxPort::SetCurrent(previous);
             return kExitDocument;
         }
         std::u16string failure;
@@ -167,7 +150,7 @@ int Run(const RunOptions& o)
         else if (!o.menu.empty()) failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
         // The add-in's modeless windows stay until the user closes the last of them.
-        if (windows) zm::ui::qt::RunWhileFormsShown();
+        if (start.Windows()) zm::ui::qt::RunWhileFormsShown();
         if (failure.empty() && !o.unload.empty()) failure = session.Unload(U16(o.unload));
         if (!failure.empty()) {
             Error(failure);
@@ -196,7 +179,6 @@ int Run(const RunOptions& o)
         Error(e.Description());
         code = code == kExitOk ? kExitCommandFailed : code;
     }
-    zm::ui::MessageBoxPort::SetCurrent(previous);
     return code;
 }
 
@@ -214,7 +196,7 @@ Subcommand AddRunCommand(CLI::App& app)
         ->required();
     run->add_option("--host", o->host, "The host, when the extension does not tell it")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
-    auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\")");
+    auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\"; perlinde controls lists the tags and menu paths the add-ins offer)");
     run->add_option("--text", o->text, "With --click on a combo box: the entry picked or typed (\"@STAMPS\" and a stamp's name)")
         ->needs(click);
     auto* menu = run->add_option("--menu", o->menu,
