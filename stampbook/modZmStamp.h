@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace zm::forms {
+class Form;
+}
+
 // The caption of every message box of the add-in.
 inline constexpr char16_t kZmStampTitle[] = u"Zelmarc/Office Perlinde";
 
@@ -41,3 +45,6 @@ std::int32_t pub_GetWindowsVersion();
 std::u16string pub_GetMacAddress(const std::u16string& strAdapterName);
 // Every adapter with a MAC address once; raises when they cannot be listed.
 std::vector<NetworkAdapterInfo> pub_GetNetworkAdapters();
+// Brings the form's window to the front of every window without moving it;
+// never fails.
+void pub_BringFormToFront(zm::forms::Form& frm);

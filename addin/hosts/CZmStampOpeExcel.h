@@ -3,11 +3,13 @@
 // locks leave only the locked rows read-only.
 #pragma once
 
-#include "addin/hosts/IZmStampOpe.h"
+#include "addin/hosts/CZmStampOpe.h"
 #include "host/object_model/excel/excel_application.h"
 
-class CZmStampOpeExcel final : public IZmStampOpe {
+class CZmStampOpeExcel final : public CZmStampOpe {
 public:
+    CZmStampOpeExcel() : CZmStampOpe(u"CZmStampOpeExcel") {}
+
     ComPtr<zm::host::IHostDocument> DocumentObject() override;
     std::u16string DocumentPath() override;
     std::u16string DocumentName() override;
@@ -48,16 +50,21 @@ public:
     void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>& objTarget) override;
     std::vector<std::int32_t> GetShapeIDs() override;
     ComPtr<zm::host::IShapeRange> GetSelectOneObject() override;
-    std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
     bool IsReady() override;
     bool ReadOnly() override;
     std::u16string HostApplicationName() override;
     bool Visible() override;
 
 private:
-    // The application, raising the object-defined error before Setup.
-    zm::host::excel::IApplication& App();
+    zm::host::excel::IApplication& App(const char16_t* member);
+    ComPtr<zm::host::excel::IWorkbook> Book(const char16_t* member);
+    ComPtr<zm::host::excel::IWorksheet> Sheet(const char16_t* member);
+    // Sets the cells' protection flag through the selection, as the user would.
+    void SelectAndLock(const ComPtr<zm::host::excel::IRange>& cells, bool locked, const char16_t* member);
+    // Unprotects the active sheet with the row-lock password, runs the change and
+    // protects it again; a change that fails half-way still gets its sheet protected.
+    template <typename Change>
+    void UnderRowLockPassword(const std::u16string& password, Change change);
 
     ComPtr<zm::host::excel::IApplication> m_objExcelApp;
-    IZmStampOpeSite* m_objZmStamp = nullptr;
 };

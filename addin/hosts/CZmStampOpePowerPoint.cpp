@@ -3,246 +3,155 @@
 #include "addin/hosts/IZmStampOpeSite.h"
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
 #include "platform/com/com_error.h"
 
-namespace {
-constexpr char16_t kSource[] = u"CZmStampOpePowerPoint";
+using namespace zm::host;
 
-[[noreturn]] void NotYet(const char16_t* member)
+zm::host::powerpoint::IApplication& CZmStampOpePowerPoint::App(const char16_t* member)
 {
-    throw ComError(E_NOTIMPL, u"not implemented yet", std::u16string(kSource) + u"." + member);
-}
-} // namespace
-
-zm::host::powerpoint::IApplication& CZmStampOpePowerPoint::App()
-{
-    if (!m_objPowerPointApp)
-        throw ComError(zm::host::kErrObjectDefined, u"Setup has not been called", kSource);
-    return *m_objPowerPointApp;
+    return *Required(m_objPowerPointApp, member);
 }
 
-void CZmStampOpePowerPoint::Setup(const ComPtr<zm::host::IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
+ComPtr<zm::host::powerpoint::IPresentation> CZmStampOpePowerPoint::Presentation(const char16_t* member)
 {
-    m_objPowerPointApp = zm::host::QueryAs<zm::host::powerpoint::IApplication>(objHostApp);
+    return Required(App(member).ActivePresentation(), member);
+}
+
+ComPtr<IHostDocument> CZmStampOpePowerPoint::DocumentObject()
+{
+    return App(u"DocumentObject").ActivePresentation();
+}
+
+std::u16string CZmStampOpePowerPoint::DocumentPath() { return Presentation(u"DocumentPath")->Path(); }
+std::u16string CZmStampOpePowerPoint::DocumentName() { return Presentation(u"DocumentName")->Name(); }
+
+ComPtr<IDocumentProperties> CZmStampOpePowerPoint::BuiltinDocumentProperties()
+{
+    return Presentation(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
+}
+
+ComPtr<IDocumentProperties> CZmStampOpePowerPoint::CustomDocumentProperties()
+{
+    return Presentation(u"CustomDocumentProperties")->CustomDocumentProperties();
+}
+
+std::u16string CZmStampOpePowerPoint::ActiveContentsName() { return Presentation(u"ActiveContentsName")->Name(); }
+std::u16string CZmStampOpePowerPoint::ActiveSheetName() { return {}; }
+std::u16string CZmStampOpePowerPoint::ActiveDocumentName() { return Presentation(u"ActiveDocumentName")->Name(); }
+std::u16string CZmStampOpePowerPoint::ActiveLocation() { return u"."; }
+std::int16_t CZmStampOpePowerPoint::ActiveRow() { return 0; }
+
+void CZmStampOpePowerPoint::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
+{
+    auto app = QueryAs<powerpoint::IApplication>(objHostApp);
+    if (!app)
+        throw ComError(kErrInvalidCall,
+                       u"The host operation object of the presentation program needs its application.",
+                       Source(u"Setup"));
+    m_objPowerPointApp = app;
     m_objZmStamp = objZmStamp;
 }
 
-ComPtr<zm::host::IHostDocument> CZmStampOpePowerPoint::DocumentObject()
+void CZmStampOpePowerPoint::Wrapup() {}
+void CZmStampOpePowerPoint::StampSelected(const std::u16string&) {}
+void CZmStampOpePowerPoint::Stamped() {}
+void CZmStampOpePowerPoint::SaveFile() {}
+
+bool CZmStampOpePowerPoint::IsProtected() { return false; }
+bool CZmStampOpePowerPoint::Unprotect(const std::u16string&) { return false; }
+void CZmStampOpePowerPoint::Protect(const std::u16string&) {}
+bool CZmStampOpePowerPoint::UnlockRow(std::int16_t) { return false; }
+std::int16_t CZmStampOpePowerPoint::LockRow() { return 0; }
+void CZmStampOpePowerPoint::VersionUpProtect(const std::u16string&) {}
+bool CZmStampOpePowerPoint::VersionUpUnprotect(const std::u16string&) { return false; }
+void CZmStampOpePowerPoint::VersionUpSave(const std::u16string&) {}
+
+ComPtr<IShape> CZmStampOpePowerPoint::DoStamp(const std::u16string& strImagePath, const std::u16string& strStampKey)
 {
-    NotYet(u"DocumentObject");
+    constexpr const char16_t* kMember = u"DoStamp";
+    auto& site = Site(kMember);
+    auto window = Required(App(kMember).ActiveWindow(), kMember);
+    auto slide = Required(Required(window->Selection(), kMember)->SlideRange(), kMember);
+    // Top left corner of the current slide, in the picture's own size.
+    ComPtr<IShape> picture =
+        Required(slide->Shapes(), kMember)->AddPicture(strImagePath, false, true, 0.0f, 0.0f, -1.0f, -1.0f);
+    Required(picture, kMember);
+    ComPtr<IShape> result;
+    try {
+        picture->Select();
+        result = Required(window->Selection(), kMember)->ShapeRange();
+    } catch (const ComError&) {
+        // Without a readable selection the stamp is the picture itself.
+    }
+    if (!result)
+        result = picture;
+    const std::int16_t rotation = site.StampRotation();
+    if (rotation > 0) {
+        try {
+            result->SetRotation(rotation);
+        } catch (const ComError&) {
+            // An unrotated stamp is still a stamp.
+        }
+    }
+    try {
+        result->ZOrder(site.StampBehindText() ? msoSendToBack : msoBringToFront);
+    } catch (const ComError&) {
+        // The drawing order is a nicety; the stamp is placed.
+    }
+    result->SetAlternativeText(strStampKey);
+    return result;
 }
 
-std::u16string CZmStampOpePowerPoint::DocumentPath()
+ComPtr<IShape> CZmStampOpePowerPoint::DoStampNew(const std::u16string&, const std::u16string&)
 {
-    NotYet(u"DocumentPath");
+    NoSuchMember(u"DoStampNew");
 }
 
-std::u16string CZmStampOpePowerPoint::DocumentName()
+ComPtr<IShape> CZmStampOpePowerPoint::DoStampOld(const std::u16string&, const std::u16string&)
 {
-    NotYet(u"DocumentName");
+    NoSuchMember(u"DoStampOld");
 }
 
-ComPtr<zm::host::IDocumentProperties> CZmStampOpePowerPoint::BuiltinDocumentProperties()
-{
-    NotYet(u"BuiltinDocumentProperties");
-}
+bool CZmStampOpePowerPoint::DoEraseStampShape(const std::u16string&) { NoSuchMember(u"DoEraseStampShape"); }
+bool CZmStampOpePowerPoint::DoEraseStampImage(const std::u16string&) { return true; }
 
-ComPtr<zm::host::IDocumentProperties> CZmStampOpePowerPoint::CustomDocumentProperties()
-{
-    NotYet(u"CustomDocumentProperties");
-}
+bool CZmStampOpePowerPoint::IsEnabledStampProtect() { return false; }
+bool CZmStampOpePowerPoint::IsEnabledStampProtectRowLock() { return false; }
+bool CZmStampOpePowerPoint::IsEnabledStampVersionUp() { return false; }
+bool CZmStampOpePowerPoint::IsEnabledStampVersionUpProtect() { return false; }
+bool CZmStampOpePowerPoint::IsEnabledStampInline() { return false; }
+bool CZmStampOpePowerPoint::IsEnabledStampBehindText() { return true; }
+bool CZmStampOpePowerPoint::IsEnabledStampPosition() { return false; }
+bool CZmStampOpePowerPoint::IsEnabledbSmartTagStampAction() { return false; }
 
-std::u16string CZmStampOpePowerPoint::ActiveContentsName()
-{
-    NotYet(u"ActiveContentsName");
-}
-
-std::u16string CZmStampOpePowerPoint::ActiveSheetName()
-{
-    NotYet(u"ActiveSheetName");
-}
-
-std::u16string CZmStampOpePowerPoint::ActiveDocumentName()
-{
-    NotYet(u"ActiveDocumentName");
-}
-
-std::u16string CZmStampOpePowerPoint::ActiveLocation()
-{
-    NotYet(u"ActiveLocation");
-}
-
-std::int16_t CZmStampOpePowerPoint::ActiveRow()
-{
-    NotYet(u"ActiveRow");
-}
-
-void CZmStampOpePowerPoint::Wrapup()
-{
-    NotYet(u"Wrapup");
-}
-
-void CZmStampOpePowerPoint::StampSelected(const std::u16string&)
-{
-    NotYet(u"StampSelected");
-}
-
-void CZmStampOpePowerPoint::Stamped()
-{
-    NotYet(u"Stamped");
-}
-
-void CZmStampOpePowerPoint::SaveFile()
-{
-    NotYet(u"SaveFile");
-}
-
-bool CZmStampOpePowerPoint::IsProtected()
-{
-    NotYet(u"IsProtected");
-}
-
-bool CZmStampOpePowerPoint::Unprotect(const std::u16string&)
-{
-    NotYet(u"Unprotect");
-}
-
-void CZmStampOpePowerPoint::Protect(const std::u16string&)
-{
-    NotYet(u"Protect");
-}
-
-bool CZmStampOpePowerPoint::UnlockRow(std::int16_t)
-{
-    NotYet(u"UnlockRow");
-}
-
-std::int16_t CZmStampOpePowerPoint::LockRow()
-{
-    NotYet(u"LockRow");
-}
-
-void CZmStampOpePowerPoint::VersionUpProtect(const std::u16string&)
-{
-    NotYet(u"VersionUpProtect");
-}
-
-bool CZmStampOpePowerPoint::VersionUpUnprotect(const std::u16string&)
-{
-    NotYet(u"VersionUpUnprotect");
-}
-
-void CZmStampOpePowerPoint::VersionUpSave(const std::u16string&)
-{
-    NotYet(u"VersionUpSave");
-}
-
-ComPtr<zm::host::IShape> CZmStampOpePowerPoint::DoStamp(const std::u16string&, const std::u16string&)
-{
-    NotYet(u"DoStamp");
-}
-
-ComPtr<zm::host::IShape> CZmStampOpePowerPoint::DoStampNew(const std::u16string&, const std::u16string&)
-{
-    NotYet(u"DoStampNew");
-}
-
-ComPtr<zm::host::IShape> CZmStampOpePowerPoint::DoStampOld(const std::u16string&, const std::u16string&)
-{
-    NotYet(u"DoStampOld");
-}
-
-bool CZmStampOpePowerPoint::DoEraseStampShape(const std::u16string&)
-{
-    NotYet(u"DoEraseStampShape");
-}
-
-bool CZmStampOpePowerPoint::DoEraseStampImage(const std::u16string&)
-{
-    NotYet(u"DoEraseStampImage");
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampProtect()
-{
-    return false;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampProtectRowLock()
-{
-    return false;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampVersionUp()
-{
-    return false;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampVersionUpProtect()
-{
-    return false;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampInline()
-{
-    return false;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampBehindText()
-{
-    return true;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledStampPosition()
-{
-    return false;
-}
-
-bool CZmStampOpePowerPoint::IsEnabledbSmartTagStampAction()
-{
-    return false;
-}
-
-void CZmStampOpePowerPoint::SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>&, bool)
-{
-    NotYet(u"SmartTagActionTargetSelect");
-}
-
-void CZmStampOpePowerPoint::StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>&)
-{
-    NotYet(u"StampActionTargetAfterClear");
-}
+void CZmStampOpePowerPoint::SmartTagActionTargetSelect(const ComPtr<IHostObject>&, bool) {}
+void CZmStampOpePowerPoint::StampActionTargetAfterClear(const ComPtr<IHostObject>&) {}
 
 std::vector<std::int32_t> CZmStampOpePowerPoint::GetShapeIDs()
 {
-    NotYet(u"GetShapeIDs");
+    constexpr const char16_t* kMember = u"GetShapeIDs";
+    auto slides = Required(Presentation(kMember)->Slides(), kMember);
+    std::vector<ComPtr<IShapes>> shapes;
+    const std::int32_t n = slides->Count();
+    for (std::int32_t i = 1; i <= n; ++i)
+        shapes.push_back(Required(slides->Item(i), kMember)->Shapes());
+    return ShapeIDsOf(shapes);
 }
 
-ComPtr<zm::host::IShapeRange> CZmStampOpePowerPoint::GetSelectOneObject()
+ComPtr<IShapeRange> CZmStampOpePowerPoint::GetSelectOneObject()
 {
-    NotYet(u"GetSelectOneObject");
+    try {
+        auto window = App(u"GetSelectOneObject").ActiveWindow();
+        auto selection = window ? window->Selection() : ComPtr<powerpoint::ISelection>();
+        return selection ? OneShapeWithID(selection->ShapeRange()) : ComPtr<IShapeRange>();
+    } catch (const ComError&) {
+        // No shape selected (the host raises for that): nothing is selected.
+        return {};
+    }
 }
 
-std::int32_t CZmStampOpePowerPoint::GetShapeID(const ComPtr<zm::host::IShape>&)
-{
-    NotYet(u"GetShapeID");
-}
-
-bool CZmStampOpePowerPoint::IsReady()
-{
-    NotYet(u"IsReady");
-}
-
-bool CZmStampOpePowerPoint::ReadOnly()
-{
-    NotYet(u"ReadOnly");
-}
-
-std::u16string CZmStampOpePowerPoint::HostApplicationName()
-{
-    return u"PowerPoint";
-}
-
-bool CZmStampOpePowerPoint::Visible()
-{
-    NotYet(u"Visible");
-}
+bool CZmStampOpePowerPoint::IsReady() { return true; }
+bool CZmStampOpePowerPoint::ReadOnly() { return Presentation(u"ReadOnly")->ReadOnly(); }
+std::u16string CZmStampOpePowerPoint::HostApplicationName() { return u"PowerPoint"; }
+bool CZmStampOpePowerPoint::Visible() { return true; }

@@ -2,11 +2,13 @@
 // of the current slide; there is no protection, row lock or version here.
 #pragma once
 
-#include "addin/hosts/IZmStampOpe.h"
+#include "addin/hosts/CZmStampOpe.h"
 #include "host/object_model/powerpoint/powerpoint_application.h"
 
-class CZmStampOpePowerPoint final : public IZmStampOpe {
+class CZmStampOpePowerPoint final : public CZmStampOpe {
 public:
+    CZmStampOpePowerPoint() : CZmStampOpe(u"CZmStampOpePowerPoint") {}
+
     ComPtr<zm::host::IHostDocument> DocumentObject() override;
     std::u16string DocumentPath() override;
     std::u16string DocumentName() override;
@@ -47,16 +49,14 @@ public:
     void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>& objTarget) override;
     std::vector<std::int32_t> GetShapeIDs() override;
     ComPtr<zm::host::IShapeRange> GetSelectOneObject() override;
-    std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
     bool IsReady() override;
     bool ReadOnly() override;
     std::u16string HostApplicationName() override;
     bool Visible() override;
 
 private:
-    // The application, raising the object-defined error before Setup.
-    zm::host::powerpoint::IApplication& App();
+    zm::host::powerpoint::IApplication& App(const char16_t* member);
+    ComPtr<zm::host::powerpoint::IPresentation> Presentation(const char16_t* member);
 
     ComPtr<zm::host::powerpoint::IApplication> m_objPowerPointApp;
-    IZmStampOpeSite* m_objZmStamp = nullptr;
 };

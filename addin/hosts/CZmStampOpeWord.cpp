@@ -3,246 +3,189 @@
 #include "addin/hosts/IZmStampOpeSite.h"
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
+#include "host/object_model/office_constants.h"
 #include "platform/com/com_error.h"
 
-namespace {
-constexpr char16_t kSource[] = u"CZmStampOpeWord";
+using namespace zm::host;
 
-[[noreturn]] void NotYet(const char16_t* member)
+zm::host::word::IApplication& CZmStampOpeWord::App(const char16_t* member)
 {
-    throw ComError(E_NOTIMPL, u"not implemented yet", std::u16string(kSource) + u"." + member);
-}
-} // namespace
-
-zm::host::word::IApplication& CZmStampOpeWord::App()
-{
-    if (!m_objWordApp)
-        throw ComError(zm::host::kErrObjectDefined, u"Setup has not been called", kSource);
-    return *m_objWordApp;
+    return *Required(m_objWordApp, member);
 }
 
-void CZmStampOpeWord::Setup(const ComPtr<zm::host::IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
+ComPtr<zm::host::word::IDocument> CZmStampOpeWord::Doc(const char16_t* member)
 {
-    m_objWordApp = zm::host::QueryAs<zm::host::word::IApplication>(objHostApp);
+    return Required(App(member).ActiveDocument(), member);
+}
+
+ComPtr<IHostDocument> CZmStampOpeWord::DocumentObject() { return App(u"DocumentObject").ActiveDocument(); }
+std::u16string CZmStampOpeWord::DocumentPath() { return Doc(u"DocumentPath")->Path(); }
+std::u16string CZmStampOpeWord::DocumentName() { return Doc(u"DocumentName")->Name(); }
+
+ComPtr<IDocumentProperties> CZmStampOpeWord::BuiltinDocumentProperties()
+{
+    return Doc(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
+}
+
+ComPtr<IDocumentProperties> CZmStampOpeWord::CustomDocumentProperties()
+{
+    return Doc(u"CustomDocumentProperties")->CustomDocumentProperties();
+}
+
+std::u16string CZmStampOpeWord::ActiveContentsName() { return Doc(u"ActiveContentsName")->Name(); }
+std::u16string CZmStampOpeWord::ActiveSheetName() { return {}; }
+std::u16string CZmStampOpeWord::ActiveDocumentName() { return Doc(u"ActiveDocumentName")->Name(); }
+std::u16string CZmStampOpeWord::ActiveLocation() { return u"."; }
+std::int16_t CZmStampOpeWord::ActiveRow() { return 0; }
+
+void CZmStampOpeWord::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
+{
+    auto app = QueryAs<word::IApplication>(objHostApp);
+    if (!app)
+        throw ComError(kErrInvalidCall, u"The host operation object of the word processor needs its application.",
+                       Source(u"Setup"));
+    m_objWordApp = app;
     m_objZmStamp = objZmStamp;
 }
 
-ComPtr<zm::host::IHostDocument> CZmStampOpeWord::DocumentObject()
-{
-    NotYet(u"DocumentObject");
-}
-
-std::u16string CZmStampOpeWord::DocumentPath()
-{
-    NotYet(u"DocumentPath");
-}
-
-std::u16string CZmStampOpeWord::DocumentName()
-{
-    NotYet(u"DocumentName");
-}
-
-ComPtr<zm::host::IDocumentProperties> CZmStampOpeWord::BuiltinDocumentProperties()
-{
-    NotYet(u"BuiltinDocumentProperties");
-}
-
-ComPtr<zm::host::IDocumentProperties> CZmStampOpeWord::CustomDocumentProperties()
-{
-    NotYet(u"CustomDocumentProperties");
-}
-
-std::u16string CZmStampOpeWord::ActiveContentsName()
-{
-    NotYet(u"ActiveContentsName");
-}
-
-std::u16string CZmStampOpeWord::ActiveSheetName()
-{
-    NotYet(u"ActiveSheetName");
-}
-
-std::u16string CZmStampOpeWord::ActiveDocumentName()
-{
-    NotYet(u"ActiveDocumentName");
-}
-
-std::u16string CZmStampOpeWord::ActiveLocation()
-{
-    NotYet(u"ActiveLocation");
-}
-
-std::int16_t CZmStampOpeWord::ActiveRow()
-{
-    NotYet(u"ActiveRow");
-}
-
-void CZmStampOpeWord::Wrapup()
-{
-    NotYet(u"Wrapup");
-}
-
-void CZmStampOpeWord::StampSelected(const std::u16string&)
-{
-    NotYet(u"StampSelected");
-}
-
-void CZmStampOpeWord::Stamped()
-{
-    NotYet(u"Stamped");
-}
+void CZmStampOpeWord::Wrapup() {}
+void CZmStampOpeWord::StampSelected(const std::u16string&) {}
+void CZmStampOpeWord::Stamped() {}
 
 void CZmStampOpeWord::SaveFile()
 {
-    NotYet(u"SaveFile");
+    try {
+        Doc(u"SaveFile")->Save();
+    } catch (const ComError&) {
+        // The host saves the document at its own end as well; a failed save here
+        // leaves the approval record in the open document.
+    }
 }
 
-bool CZmStampOpeWord::IsProtected()
+bool CZmStampOpeWord::IsProtected() { return Doc(u"IsProtected")->ProtectionType() != wdNoProtection; }
+
+bool CZmStampOpeWord::Unprotect(const std::u16string& strPassword)
 {
-    NotYet(u"IsProtected");
+    try {
+        if (!IsProtected())
+            return false;
+        Doc(u"Unprotect")->Unprotect(strPassword);
+        return true;
+    } catch (const ComError&) {
+        // A wrong password is an answer, not an error.
+        return false;
+    }
 }
 
-bool CZmStampOpeWord::Unprotect(const std::u16string&)
+void CZmStampOpeWord::Protect(const std::u16string& strPassword)
 {
-    NotYet(u"Unprotect");
+    try {
+        Doc(u"Protect")->Protect(wdAllowOnlyComments, false, strPassword);
+    } catch (const ComError&) {
+        try {
+            Doc(u"Protect")->Protect(wdAllowOnlyComments, false, strPassword);
+        } catch (const ComError&) {
+            // An already protected document stays protected as it was.
+        }
+    }
 }
 
-void CZmStampOpeWord::Protect(const std::u16string&)
+bool CZmStampOpeWord::UnlockRow(std::int16_t) { return false; }
+std::int16_t CZmStampOpeWord::LockRow() { return 0; }
+
+void CZmStampOpeWord::VersionUpProtect(const std::u16string& strPassword)
 {
-    NotYet(u"Protect");
+    Doc(u"VersionUpProtect")->Protect(wdAllowOnlyComments, false, strPassword);
 }
 
-bool CZmStampOpeWord::UnlockRow(std::int16_t)
+bool CZmStampOpeWord::VersionUpUnprotect(const std::u16string& strPassword)
 {
-    NotYet(u"UnlockRow");
+    try {
+        Doc(u"VersionUpUnprotect")->Unprotect(strPassword);
+        return true;
+    } catch (const ComError&) {
+        return false;
+    }
 }
 
-std::int16_t CZmStampOpeWord::LockRow()
+void CZmStampOpeWord::VersionUpSave(const std::u16string& strComment)
 {
-    NotYet(u"LockRow");
+    Required(Doc(u"VersionUpSave")->Versions(), u"VersionUpSave")->Save(strComment);
 }
 
-void CZmStampOpeWord::VersionUpProtect(const std::u16string&)
+ComPtr<IShape> CZmStampOpeWord::DoStamp(const std::u16string& strImagePath, const std::u16string& strStampKey)
 {
-    NotYet(u"VersionUpProtect");
+    constexpr const char16_t* kMember = u"DoStamp";
+    auto& site = Site(kMember);
+    auto selection = Required(App(kMember).Selection(), kMember);
+    ComPtr<IShape> result;
+    if (site.StampInline()) {
+        // Inline: the host puts it at the selection in its own size.
+        result = Required(selection->InlineShapes(), kMember)->AddPicture(strImagePath, false, true);
+    } else {
+        ComPtr<word::IRange> anchor = selection->Range();
+        auto shape = Required(Doc(kMember)->Shapes(), kMember)
+                         ->AddPicture(strImagePath, false, true, {}, {}, {}, {}, ComPtr<IDispatch>(anchor));
+        Required(shape, kMember)->Select();
+        result = Required(App(kMember).Selection(), kMember)->ShapeRange();
+        Required(result, kMember);
+        const std::int16_t rotation = site.StampRotation();
+        if (rotation > 0) {
+            try {
+                result->SetRotation(rotation);
+            } catch (const ComError&) {
+                // An unrotated stamp is still a stamp.
+            }
+        }
+        try {
+            result->ZOrder(site.StampBehindText() ? msoSendBehindText : msoBringInFrontOfText);
+        } catch (const ComError&) {
+            // The drawing order is a nicety; the stamp is placed.
+        }
+    }
+    Required(result, kMember)->SetAlternativeText(strStampKey);
+    return result;
 }
 
-bool CZmStampOpeWord::VersionUpUnprotect(const std::u16string&)
+ComPtr<IShape> CZmStampOpeWord::DoStampNew(const std::u16string&, const std::u16string&) { NoSuchMember(u"DoStampNew"); }
+ComPtr<IShape> CZmStampOpeWord::DoStampOld(const std::u16string&, const std::u16string&) { NoSuchMember(u"DoStampOld"); }
+bool CZmStampOpeWord::DoEraseStampShape(const std::u16string&) { NoSuchMember(u"DoEraseStampShape"); }
+bool CZmStampOpeWord::DoEraseStampImage(const std::u16string&) { return true; }
+
+bool CZmStampOpeWord::IsEnabledStampProtect() { return true; }
+bool CZmStampOpeWord::IsEnabledStampProtectRowLock() { return false; }
+bool CZmStampOpeWord::IsEnabledStampVersionUp() { return true; }
+bool CZmStampOpeWord::IsEnabledStampVersionUpProtect() { return true; }
+bool CZmStampOpeWord::IsEnabledStampInline() { return true; }
+bool CZmStampOpeWord::IsEnabledStampBehindText() { return true; }
+bool CZmStampOpeWord::IsEnabledStampPosition() { return false; }
+bool CZmStampOpeWord::IsEnabledbSmartTagStampAction() { return true; }
+
+void CZmStampOpeWord::SmartTagActionTargetSelect(const ComPtr<IHostObject>& objTarget, bool bClearTarget)
 {
-    NotYet(u"VersionUpUnprotect");
+    constexpr const char16_t* kMember = u"SmartTagActionTargetSelect";
+    Required(QueryAs<word::IRange>(objTarget), kMember)->Select();
+    // Unless the recognised text is to be replaced, the stamp goes after it.
+    if (!bClearTarget)
+        Required(App(kMember).Selection(), kMember)->EndKey(wdLine, wdMove);
 }
 
-void CZmStampOpeWord::VersionUpSave(const std::u16string&)
+void CZmStampOpeWord::StampActionTargetAfterClear(const ComPtr<IHostObject>&) {}
+
+std::vector<std::int32_t> CZmStampOpeWord::GetShapeIDs() { return ShapeIDsOf({Doc(u"GetShapeIDs")->Shapes()}); }
+
+ComPtr<IShapeRange> CZmStampOpeWord::GetSelectOneObject()
 {
-    NotYet(u"VersionUpSave");
+    try {
+        auto selection = App(u"GetSelectOneObject").Selection();
+        return selection ? OneShapeWithID(selection->ShapeRange()) : ComPtr<IShapeRange>();
+    } catch (const ComError&) {
+        // No readable selection: nothing is selected.
+        return {};
+    }
 }
 
-ComPtr<zm::host::IShape> CZmStampOpeWord::DoStamp(const std::u16string&, const std::u16string&)
-{
-    NotYet(u"DoStamp");
-}
-
-ComPtr<zm::host::IShape> CZmStampOpeWord::DoStampNew(const std::u16string&, const std::u16string&)
-{
-    NotYet(u"DoStampNew");
-}
-
-ComPtr<zm::host::IShape> CZmStampOpeWord::DoStampOld(const std::u16string&, const std::u16string&)
-{
-    NotYet(u"DoStampOld");
-}
-
-bool CZmStampOpeWord::DoEraseStampShape(const std::u16string&)
-{
-    NotYet(u"DoEraseStampShape");
-}
-
-bool CZmStampOpeWord::DoEraseStampImage(const std::u16string&)
-{
-    NotYet(u"DoEraseStampImage");
-}
-
-bool CZmStampOpeWord::IsEnabledStampProtect()
-{
-    return true;
-}
-
-bool CZmStampOpeWord::IsEnabledStampProtectRowLock()
-{
-    return false;
-}
-
-bool CZmStampOpeWord::IsEnabledStampVersionUp()
-{
-    return true;
-}
-
-bool CZmStampOpeWord::IsEnabledStampVersionUpProtect()
-{
-    return true;
-}
-
-bool CZmStampOpeWord::IsEnabledStampInline()
-{
-    return true;
-}
-
-bool CZmStampOpeWord::IsEnabledStampBehindText()
-{
-    return true;
-}
-
-bool CZmStampOpeWord::IsEnabledStampPosition()
-{
-    return false;
-}
-
-bool CZmStampOpeWord::IsEnabledbSmartTagStampAction()
-{
-    return true;
-}
-
-void CZmStampOpeWord::SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>&, bool)
-{
-    NotYet(u"SmartTagActionTargetSelect");
-}
-
-void CZmStampOpeWord::StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>&)
-{
-    NotYet(u"StampActionTargetAfterClear");
-}
-
-std::vector<std::int32_t> CZmStampOpeWord::GetShapeIDs()
-{
-    NotYet(u"GetShapeIDs");
-}
-
-ComPtr<zm::host::IShapeRange> CZmStampOpeWord::GetSelectOneObject()
-{
-    NotYet(u"GetSelectOneObject");
-}
-
-std::int32_t CZmStampOpeWord::GetShapeID(const ComPtr<zm::host::IShape>&)
-{
-    NotYet(u"GetShapeID");
-}
-
-bool CZmStampOpeWord::IsReady()
-{
-    NotYet(u"IsReady");
-}
-
-bool CZmStampOpeWord::ReadOnly()
-{
-    NotYet(u"ReadOnly");
-}
-
-std::u16string CZmStampOpeWord::HostApplicationName()
-{
-    return u"Word";
-}
-
-bool CZmStampOpeWord::Visible()
-{
-    NotYet(u"Visible");
-}
+bool CZmStampOpeWord::IsReady() { return true; }
+bool CZmStampOpeWord::ReadOnly() { return Doc(u"ReadOnly")->ReadOnly(); }
+std::u16string CZmStampOpeWord::HostApplicationName() { return u"Word"; }
+bool CZmStampOpeWord::Visible() { return App(u"Visible").Visible(); }

@@ -2,11 +2,13 @@
 // float anchored to it; the whole document is protected; versions are saved.
 #pragma once
 
-#include "addin/hosts/IZmStampOpe.h"
+#include "addin/hosts/CZmStampOpe.h"
 #include "host/object_model/word/word_application.h"
 
-class CZmStampOpeWord final : public IZmStampOpe {
+class CZmStampOpeWord final : public CZmStampOpe {
 public:
+    CZmStampOpeWord() : CZmStampOpe(u"CZmStampOpeWord") {}
+
     ComPtr<zm::host::IHostDocument> DocumentObject() override;
     std::u16string DocumentPath() override;
     std::u16string DocumentName() override;
@@ -47,16 +49,14 @@ public:
     void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>& objTarget) override;
     std::vector<std::int32_t> GetShapeIDs() override;
     ComPtr<zm::host::IShapeRange> GetSelectOneObject() override;
-    std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
     bool IsReady() override;
     bool ReadOnly() override;
     std::u16string HostApplicationName() override;
     bool Visible() override;
 
 private:
-    // The application, raising the object-defined error before Setup.
-    zm::host::word::IApplication& App();
+    zm::host::word::IApplication& App(const char16_t* member);
+    ComPtr<zm::host::word::IDocument> Doc(const char16_t* member);
 
     ComPtr<zm::host::word::IApplication> m_objWordApp;
-    IZmStampOpeSite* m_objZmStamp = nullptr;
 };

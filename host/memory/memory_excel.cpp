@@ -58,7 +58,14 @@ void BindSheet(const SheetPtr& sheet, const BookPtr& book)
         if (auto s = weak.lock(); s && s->protectContents && s->protectDrawingObjects)
             Raise(kErrObjectDefined, u"The sheet \"" + s->name + u"\" protects its drawing objects.");
     };
-    sheet->shapes->nextId = book->nextShapeId;
+    std::weak_ptr<WorkbookData> weakBook = book;
+    sheet->shapes->checkSelectable = [weak, weakBook] {
+        auto s = weak.lock();
+        auto b = weakBook.lock();
+        if (s && b && (b->activeSheet >= b->sheets.size() || b->sheets[b->activeSheet] != s))
+            Raise(kErrObjectDefined, u"The shape is on the sheet \"" + s->name +
+                                         u"\", which is not the active one; only shapes of the active sheet can be selected.");
+    };
 }
 
 class MemoryRange final : public HostObject<excel::IRange> {
@@ -185,6 +192,8 @@ public:
     {
         Enter("Select");
         Live();
+        if (m_sheet->shapes->checkSelectable)
+            m_sheet->shapes->checkSelectable();
         m_sheet->shapes->selected = {m_shape->id};
     }
     void Delete() override

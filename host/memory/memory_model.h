@@ -67,9 +67,13 @@ using ShapePtr = std::shared_ptr<ShapeData>;
 struct ShapeList {
     std::vector<ShapePtr> items;
     std::vector<std::int32_t> selected;
-    std::shared_ptr<std::int32_t> nextId;   // shared by the whole document
+    // Ids are unique per drawing part, as the file format has them: one counter per sheet
+    // or slide, shared by the word processor's floating and inline shapes.
+    std::shared_ptr<std::int32_t> nextId;
     // Raises when the container refuses new or changed shapes (protection).
     std::function<void()> checkEditable;
+    // Raises when the shapes cannot become the selection (a sheet that is not active).
+    std::function<void()> checkSelectable;
     // Called when a shape of the list becomes the selection.
     std::function<void()> onSelect;
 };
@@ -82,7 +86,6 @@ struct DocumentData {
     PropertyStore builtin{true, {}};
     PropertyStore custom{false, {}};
     int saveCount = 0;
-    std::shared_ptr<std::int32_t> nextShapeId = std::make_shared<std::int32_t>(1);
 };
 
 struct WordDocumentData : DocumentData {
@@ -93,6 +96,7 @@ struct WordDocumentData : DocumentData {
     std::int32_t protectionType = -1;
     std::u16string protectionPassword;
     std::vector<std::u16string> versions;      // comments of the saved versions
+    std::shared_ptr<std::int32_t> nextShapeId = std::make_shared<std::int32_t>(1);
 };
 
 struct CellRect {

@@ -16,12 +16,6 @@ using PresPtr = std::shared_ptr<PresentationData>;
 
 [[noreturn]] void Raise(HRESULT hr, const std::u16string& what) { throw ComError(hr, what, u"PowerPoint"); }
 
-void BindSlides(const PresPtr& pres)
-{
-    for (auto& slide : pres->slides)
-        slide->shapes->nextId = pres->nextShapeId;
-}
-
 std::shared_ptr<SlideData> CurrentSlide(const PresentationData& p)
 {
     if (p.currentSlide < 1 || p.currentSlide > static_cast<std::int32_t>(p.slides.size()))
@@ -170,14 +164,12 @@ public:
     {
         Enter("ActiveWindow");
         if (!m_state->presentation) return {};
-        BindSlides(m_state->presentation);
         return MakeHostObject<MemoryDocumentWindow>(m_state, m_state->presentation);
     }
     ComPtr<powerpoint::IPresentation> ActivePresentation() override
     {
         Enter("ActivePresentation");
         if (!m_state->presentation) return {};
-        BindSlides(m_state->presentation);
         return MakeHostObject<MemoryPresentation>(m_state, m_state->presentation);
     }
 };

@@ -23,6 +23,8 @@ namespace {
 
 void Select(ShapeList& list, const std::vector<std::int32_t>& ids, bool replace)
 {
+    if (list.checkSelectable)
+        list.checkSelectable();
     if (replace)
         list.selected.clear();
     for (auto id : ids)
@@ -70,55 +72,70 @@ void Reorder(HostState& host, ShapeList& list, const ShapePtr& shape, std::int32
     }
 }
 
+// Raises the object-deleted error when a shape is no longer in its list.
+void RequireLive(const ShapeList& list, const std::vector<ShapePtr>& shapes)
+{
+    for (auto& s : shapes)
+        if (std::find(list.items.begin(), list.items.end(), s) == list.items.end())
+            Raise(kErrObjectDeleted, u"The shape was deleted; it can no longer be used.");
+}
+
 class MemoryPictureFormat final : public HostObject<IPictureFormat> {
 public:
-    MemoryPictureFormat(HostStatePtr host, ShapePtr shape) : m_host(std::move(host)), m_shape(std::move(shape)) {}
+    MemoryPictureFormat(HostStatePtr host, ShapeListPtr list, ShapePtr shape)
+        : m_host(std::move(host)), m_list(std::move(list)), m_shape(std::move(shape)) {}
     std::u16string TypeName() override { return u"PictureFormat"; }
     std::int32_t TransparentBackground() override
     {
-        m_host->log->Enter("PictureFormat.TransparentBackground");
-        return m_shape->transparentBackground;
+        return Enter("PictureFormat.TransparentBackground").transparentBackground;
     }
     void SetTransparentBackground(std::int32_t value) override
     {
-        m_host->log->Enter("PictureFormat.SetTransparentBackground");
-        m_shape->transparentBackground = value ? msoTrue : msoFalse;
+        Enter("PictureFormat.SetTransparentBackground").transparentBackground = value ? msoTrue : msoFalse;
     }
     std::int32_t TransparencyColor() override
     {
-        m_host->log->Enter("PictureFormat.TransparencyColor");
-        return m_shape->transparencyColor;
+        return Enter("PictureFormat.TransparencyColor").transparencyColor;
     }
     void SetTransparencyColor(std::int32_t rgb) override
     {
-        m_host->log->Enter("PictureFormat.SetTransparencyColor");
-        m_shape->transparencyColor = rgb & 0xFFFFFF;
+        Enter("PictureFormat.SetTransparencyColor").transparencyColor = rgb & 0xFFFFFF;
     }
 
 private:
+    ShapeData& Enter(const char* member)
+    {
+        m_host->log->Enter(member);
+        RequireLive(*m_list, {m_shape});
+        return *m_shape;
+    }
     HostStatePtr m_host;
+    ShapeListPtr m_list;
     ShapePtr m_shape;
 };
 
 class MemoryFillFormat final : public HostObject<IFillFormat> {
 public:
-    MemoryFillFormat(HostStatePtr host, std::vector<ShapePtr> shapes)
-        : m_host(std::move(host)), m_shapes(std::move(shapes)) {}
+    MemoryFillFormat(HostStatePtr host, ShapeListPtr list, std::vector<ShapePtr> shapes)
+        : m_host(std::move(host)), m_list(std::move(list)), m_shapes(std::move(shapes)) {}
     std::u16string TypeName() override { return u"FillFormat"; }
     std::int32_t Visible() override
     {
         m_host->log->Enter("FillFormat.Visible");
+        RequireLive(*m_list, m_shapes);
         return m_shapes.empty() ? msoFalse : m_shapes.front()->fillVisible;
     }
     void SetVisible(std::int32_t value) override
     {
         m_host->log->Enter("FillFormat.SetVisible");
+        RequireLive(*m_list, m_shapes);
         for (auto& s : m_shapes)
             s->fillVisible = value ? msoTrue : msoFalse;
     }
 
 private:
     HostStatePtr m_host;
+    ShapeListPtr m_list;
     std::vector<ShapePtr> m_shapes;
 };
 
@@ -222,13 +239,13 @@ public:
         ShapeData& s = One();
         if (!s.isPicture)
             Raise(kErrInvalidCall, u"The shape is not a picture.");
-        return MakeHostObject<MemoryPictureFormat>(m_host, m_shapes.front());
+        return MakeHostObject<MemoryPictureFormat>(m_host, m_list, m_shapes.front());
     }
     ComPtr<IFillFormat> Fill() override
     {
         Enter("Fill");
         Live();
-        return MakeHostObject<MemoryFillFormat>(m_host, m_shapes);
+        return MakeHostObject<MemoryFillFormat>(m_host, m_list, m_shapes);
     }
 
 protected:
@@ -246,12 +263,7 @@ protected:
             Raise(kErrInvalidCall, u"The shape range does not hold exactly one shape.");
         return *m_shapes.front();
     }
-    void Live()
-    {
-        for (auto& s : m_shapes)
-            if (std::find(m_list->items.begin(), m_list->items.end(), s) == m_list->items.end())
-                Raise(kErrObjectDeleted, u"The shape was deleted.");
-    }
+    void Live() { RequireLive(*m_list, m_shapes); }
     template <typename F>
     void Each(F f)
     {

@@ -383,9 +383,11 @@ void ExcelWorkbook::MoveShape(int sheet, PictureShape& shape, float left, float 
         place(to, std::max(0.0f, left) + size.width, std::max(0.0f, top) + size.height);
 }
 
-void ExcelWorkbook::DeleteShape(PictureShape& shape)
+void ExcelWorkbook::ShapesChanging(int sheet)
 {
-    shape.Frame().parent().remove_child(shape.Frame());
+    std::string part;
+    if (DrawingRoot(sheet, false, &part))
+        m_package.XmlToChange(part);
 }
 
 std::vector<std::pair<CellRef, std::u16string>> ExcelWorkbook::CellTexts(int sheet)

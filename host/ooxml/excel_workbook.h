@@ -55,7 +55,8 @@ public:
     // Position of a shape of the sheet in points, and moving it (the anchor's kind is kept).
     SheetGeometry ShapeGeometry(int sheet, const PictureShape& shape);
     void MoveShape(int sheet, PictureShape& shape, float left, float top);
-    void DeleteShape(PictureShape& shape);
+    // Marks the sheet's drawing to be written at the next save (before a shape is changed).
+    void ShapesChanging(int sheet);
 
     // The sheet's contents are protected (its cells and their formats).
     bool IsProtected(int sheet);

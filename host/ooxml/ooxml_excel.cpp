@@ -18,7 +18,7 @@ namespace {
 
 constexpr CellArea kAllCells{{1, 1}, {CellRef::kMaxRow, CellRef::kMaxCol}};
 
-ComPtr<excel::IDrawingObject> MakeDrawingObject(HostPtr host, int sheet, pugi::xml_node frame);
+ComPtr<excel::IDrawingObject> MakeDrawingObject(HostPtr host, int sheet, ShapeRef shape);
 
 class Range final : public HostObject<excel::IRange> {
 public:
@@ -36,12 +36,12 @@ public:
     float Height() override { return Geometry().height; }
     void Select() override
     {
-        Guard([&] {
-            m_host->excel->SetActiveSheet(m_sheet);
-            m_host->excel->SetActiveCell(m_sheet, m_area.first);
-        });
+        // A selection lives on the active sheet, as the host keeps it.
+        if (m_sheet != m_host->excel->ActiveSheet())
+            Raise(kErrObjectDefined, u"Cells can only be selected on the active sheet.");
+        Guard([&] { m_host->excel->SetActiveCell(m_sheet, m_area.first); });
         m_host->cellSelection = m_area;
-        m_host->selectedShapes.clear();
+        m_host->selection = {};
     }
     Variant Locked() override
     {
@@ -150,47 +150,74 @@ private:
     HostPtr m_host;
 };
 
+// The automation type of a drawing object by the kind of its shape, as the host names them.
+std::u16string DrawingTypeName(pugi::xml_node anchor)
+{
+    auto isShape = [](pugi::xml_node n) {
+        std::string_view l = XmlPart::LocalName(n);
+        return n.type() == pugi::node_element &&
+               (l == "pic" || l == "sp" || l == "grpSp" || l == "graphicFrame" || l == "cxnSp");
+    };
+    pugi::xml_node shape = anchor.find_child(isShape);
+    // Newer writers wrap the shape in markup-compatibility content; its first choice counts.
+    if (!shape)
+        if (pugi::xml_node choice = XmlPart::Child(XmlPart::Child(anchor, "AlternateContent"), "Choice"))
+            shape = choice.find_child(isShape);
+    std::string_view kind = XmlPart::LocalName(shape);
+    if (kind == "pic")
+        return u"Picture";
+    if (kind == "grpSp")
+        return u"GroupObject";
+    if (kind == "graphicFrame")
+        return u"ChartObject";
+    if (kind == "cxnSp")
+        return u"Line";
+    if (kind != "sp")
+        return u"Drawing";
+    pugi::xml_node nv = XmlPart::Child(shape, "nvSpPr");
+    if (XmlPart::Child(nv, "cNvSpPr").attribute("txBox").as_bool())
+        return u"TextBox";
+    pugi::xml_node props = XmlPart::Child(shape, "spPr");
+    if (XmlPart::Child(props, "custGeom"))
+        return u"Drawing";
+    std::string_view geometry = XmlPart::Child(props, "prstGeom").attribute("prst").value();
+    if (geometry == "ellipse")
+        return u"Oval";
+    if (geometry == "line" || geometry.starts_with("straightConnector"))
+        return u"Line";
+    if (geometry == "arc")
+        return u"Arc";
+    // The other preset shapes are rectangles to the host's drawing objects.
+    return u"Rectangle";
+}
+
 class DrawingObject final : public HostObject<excel::IDrawingObject> {
 public:
-    DrawingObject(HostPtr host, int sheet, pugi::xml_node frame) : m_host(std::move(host)), m_sheet(sheet), m_frame(frame) {}
-    std::u16string TypeName() override
-    {
-        std::string_view kind = XmlPart::LocalName(m_frame.find_child([](pugi::xml_node n) {
-            std::string_view l = XmlPart::LocalName(n);
-            return l == "pic" || l == "sp" || l == "grpSp" || l == "graphicFrame" || l == "cxnSp";
-        }));
-        if (kind == "pic")
-            return u"Picture";
-        if (kind == "grpSp")
-            return u"GroupObject";
-        if (kind == "graphicFrame")
-            return u"ChartObject";
-        if (kind == "cxnSp")
-            return u"Line";
-        return u"Rectangle";
-    }
+    DrawingObject(HostPtr host, int sheet, ShapeRef shape) : m_host(std::move(host)), m_sheet(sheet), m_ref(shape) {}
+    std::u16string TypeName() override { return DrawingTypeName(Shape().Frame()); }
     std::u16string Name() override { return Shape().Name(); }
     float Left() override { return Geometry().left; }
     void SetLeft(float points) override
     {
-        PictureShape s = Shape();
+        PictureShape s = ShapeToChange();
         m_host->excel->MoveShape(m_sheet, s, points, Geometry().top);
     }
     float Top() override { return Geometry().top; }
     void SetTop(float points) override
     {
-        PictureShape s = Shape();
+        PictureShape s = ShapeToChange();
         m_host->excel->MoveShape(m_sheet, s, Geometry().left, points);
     }
     float Width() override { return Geometry().width; }
     float Height() override { return Geometry().height; }
     ComPtr<IShapeRange> ShapeRange() override
     {
-        return MakeShapeRange(m_host, {PictureShape::Where::Sheet, m_sheet}, {m_frame}, u"ShapeRange");
+        Shape();
+        return MakeShapeRange(m_host, Place(), std::vector<ShapeRef>{m_ref}, u"ShapeRange");
     }
     void SetLocked(bool value) override
     {
-        pugi::xml_node data = XmlPart::Child(m_frame, "clientData");
+        pugi::xml_node data = XmlPart::Child(ShapeToChange().Frame(), "clientData");
         if (!data)
             return;
         if (!data.attribute("fLocksWithSheet"))
@@ -199,22 +226,32 @@ public:
     }
     void Select() override
     {
-        m_host->selectedShapes = {m_frame};
+        Shape();
+        SelectShapes(*m_host, Place(), {m_ref}, true);
     }
     void Delete() override
     {
+        PictureShape s = Shape();
+        // The protection of the shape's own sheet decides, whichever sheet is active.
         if (Guard([&] { return m_host->excel->ProtectsDrawingObjects(m_sheet); }))
             Raise(kErrObjectDefined, u"The sheet is protected; its pictures cannot be deleted.");
-        std::erase(m_host->selectedShapes, m_frame);
-        m_frame.parent().remove_child(m_frame);
+        MarkShapesChanged(*m_host, Place());
+        RemoveShape(*m_host, Place(), s);
     }
 
 private:
-    PictureShape Shape() { return PictureShape(PictureShape::Where::Sheet, m_frame); }
+    ShapePlace Place() const { return {PictureShape::Where::Sheet, m_sheet}; }
+    PictureShape Shape() { return Resolve(*m_host, Place(), m_ref); }
+    PictureShape ShapeToChange()
+    {
+        PictureShape s = Shape();
+        MarkShapesChanged(*m_host, Place());
+        return s;
+    }
     zm::ooxml::SheetGeometry Geometry() { return m_host->excel->ShapeGeometry(m_sheet, Shape()); }
     HostPtr m_host;
     int m_sheet;
-    pugi::xml_node m_frame;
+    ShapeRef m_ref;
 };
 
 class Pictures final : public HostObject<excel::IPictures> {
@@ -237,8 +274,9 @@ public:
             zm::ooxml::SheetGeometry g = m_host->excel->Geometry(m_sheet, {cell, cell});
             return m_host->excel->AddPicture(m_sheet, picture, g.left, g.top);
         });
-        m_host->ownSize[shape.Frame().internal_object()] = {picture.WidthEmu(), picture.HeightEmu()};
-        return MakeDrawingObject(m_host, m_sheet, shape.Frame());
+        ShapeRef ref = RefOf({PictureShape::Where::Sheet, m_sheet}, shape.Frame());
+        m_host->ownSize[ref] = {picture.WidthEmu(), picture.HeightEmu()};
+        return MakeDrawingObject(m_host, m_sheet, ref);
     }
 
 private:
@@ -373,8 +411,9 @@ public:
     ComPtr<IHostObject> Selection() override
     {
         int sheet = m_host->excel->ActiveSheet();
-        if (!m_host->selectedShapes.empty())
-            return MakeDrawingObject(m_host, sheet, m_host->selectedShapes.front());
+        std::vector<ShapeRef> shapes = SelectedShapes(*m_host);
+        if (!shapes.empty() && m_host->selection.place.index == sheet)
+            return MakeDrawingObject(m_host, sheet, shapes.front());
         CellArea area = m_host->cellSelection;
         CellRef active = m_host->excel->ActiveCell(sheet);
         if (!area.Contains(active))
@@ -388,9 +427,9 @@ public:
     bool Ready() override { return true; }
 };
 
-ComPtr<excel::IDrawingObject> MakeDrawingObject(HostPtr host, int sheet, pugi::xml_node frame)
+ComPtr<excel::IDrawingObject> MakeDrawingObject(HostPtr host, int sheet, ShapeRef shape)
 {
-    return MakeHostObject<DrawingObject>(std::move(host), sheet, frame);
+    return MakeHostObject<DrawingObject>(std::move(host), sheet, shape);
 }
 
 } // namespace

@@ -27,6 +27,33 @@ using zm::ooxml::CellArea;
 using zm::ooxml::CellRef;
 using zm::ooxml::PictureShape;
 
+// Where a shape lives: the word document, sheet n (0-based) or slide n (1-based).
+struct ShapePlace {
+    PictureShape::Where where;
+    int index = 0;
+};
+
+// A shape as a handle of the object model holds it: its frame and the id the frame had.
+// Before each use the handle finds its frame again among the live frames of its place,
+// so a deleted shape raises the object-deleted error and its freed node is never read,
+// also when a new shape took the freed node's memory.
+struct ShapeRef {
+    pugi::xml_node frame;
+    std::int32_t id = 0;
+    bool operator==(const ShapeRef&) const = default;
+    bool operator<(const ShapeRef& o) const
+    {
+        return frame.internal_object() != o.frame.internal_object() ? frame.internal_object() < o.frame.internal_object()
+                                                                    : id < o.id;
+    }
+};
+
+// The selected shapes (a selection lives in one place: the active sheet, the slide).
+struct ShapeSelection {
+    ShapePlace place{PictureShape::Where::WordAnchor, 0};
+    std::vector<ShapeRef> shapes;
+};
+
 struct OoxmlHost {
     HostKind kind = HostKind::Word;
     bool visible = true;
@@ -45,20 +72,14 @@ struct OoxmlHost {
     CellArea cellSelection;
     double zoom = 100;
     bool screenUpdating = true;
-    // Selected shapes (their frames), in any host.
-    std::vector<pugi::xml_node> selectedShapes;
+    // Selected shapes, in any host; read through SelectedShapes.
+    ShapeSelection selection;
     // Own sizes (EMU) of pictures placed in this session.
-    std::map<pugi::xml_node_struct*, std::pair<std::int64_t, std::int64_t>> ownSize;
+    std::map<ShapeRef, std::pair<std::int64_t, std::int64_t>> ownSize;
     // Colours set for pictures whose transparency is off (0x00BBGGRR).
-    std::map<pugi::xml_node_struct*, std::int32_t> transparencyColor;
+    std::map<ShapeRef, std::int32_t> transparencyColor;
 };
 using HostPtr = std::shared_ptr<OoxmlHost>;
-
-// Where a shape lives: the word document, sheet n (0-based) or slide n (1-based).
-struct ShapePlace {
-    PictureShape::Where where;
-    int index = 0;
-};
 
 [[noreturn]] void Raise(HRESULT hr, const std::u16string& what);
 // Runs a package operation, turning its errors into the host's automation error.
@@ -73,8 +94,27 @@ auto Guard(F&& f) -> decltype(f())
 }
 
 ComPtr<IDocumentProperties> MakeProperties(HostPtr host, bool builtin);
+
+// The handle of a live frame of the place.
+ShapeRef RefOf(const ShapePlace& place, pugi::xml_node frame);
+// The shape a handle holds; raises kErrObjectDeleted when it is no longer there.
+PictureShape Resolve(OoxmlHost& host, const ShapePlace& place, const ShapeRef& ref);
+// Marks the part holding the place's shapes to be written at the next save; every
+// change to a shape calls it before it writes.
+void MarkShapesChanged(OoxmlHost& host, const ShapePlace& place);
+// Removes a shape (a word-processor drawing with its run when nothing else is left in it),
+// and what the session kept about it.
+void RemoveShape(OoxmlHost& host, const ShapePlace& place, const PictureShape& shape);
+// Makes the shapes the selection (added to it unless `replace`). On a sheet other than the
+// active one this raises kErrObjectDefined: a selection lives on the active sheet.
+void SelectShapes(OoxmlHost& host, const ShapePlace& place, const std::vector<ShapeRef>& shapes, bool replace);
+// The selected shapes that are still there.
+std::vector<ShapeRef> SelectedShapes(OoxmlHost& host);
+
 // A shape range over the given frames (one frame: also a single shape).
 ComPtr<IShapeRange> MakeShapeRange(HostPtr host, ShapePlace place, std::vector<pugi::xml_node> frames,
+                                   std::u16string typeName);
+ComPtr<IShapeRange> MakeShapeRange(HostPtr host, ShapePlace place, std::vector<ShapeRef> shapes,
                                    std::u16string typeName);
 ComPtr<IShapes> MakeShapes(HostPtr host, ShapePlace place);
 

@@ -41,10 +41,10 @@ public:
     ComPtr<powerpoint::ISlideRange> SlideRange() override { return MakeHostObject<class SlideRange>(m_host); }
     ComPtr<IShapeRange> ShapeRange() override
     {
-        if (m_host->selectedShapes.empty())
+        std::vector<ShapeRef> shapes = SelectedShapes(*m_host);
+        if (shapes.empty())
             Raise(kErrNothingSelected, u"Nothing appropriate is currently selected.");
-        return MakeShapeRange(m_host, {PictureShape::Where::Slide, m_host->slides->CurrentSlide()},
-                              m_host->selectedShapes, u"ShapeRange");
+        return MakeShapeRange(m_host, m_host->selection.place, std::move(shapes), u"ShapeRange");
     }
 
 private:

@@ -46,184 +46,226 @@ PictureFile LoadPicture(const std::u16string& fileName)
     }
 }
 
+// The shapes a handle holds, found again before every use; writes mark their part.
+class ShapeHandles {
+public:
+    ShapeHandles(HostPtr host, ShapePlace place, std::vector<ShapeRef> shapes)
+        : m_host(std::move(host)), m_place(place), m_shapes(std::move(shapes)) {}
+
+    OoxmlHost& Host() { return *m_host; }
+    const HostPtr& HostPointer() const { return m_host; }
+    const ShapePlace& Place() const { return m_place; }
+    const std::vector<ShapeRef>& Refs() const { return m_shapes; }
+    std::size_t Size() const { return m_shapes.size(); }
+
+    // Every shape, to read; raises kErrObjectDeleted when one was deleted.
+    std::vector<PictureShape> All()
+    {
+        std::vector<PictureShape> out;
+        for (const ShapeRef& r : m_shapes)
+            out.push_back(Resolve(*m_host, m_place, r));
+        return out;
+    }
+    // Every shape, to change: their part will be written at the next save.
+    std::vector<PictureShape> ToChange()
+    {
+        std::vector<PictureShape> out = All();
+        MarkShapesChanged(*m_host, m_place);
+        return out;
+    }
+    PictureShape One()
+    {
+        if (m_shapes.size() != 1)
+            Raise(kErrInvalidCall, u"The member needs a shape range of exactly one shape.");
+        return Resolve(*m_host, m_place, m_shapes[0]);
+    }
+    PictureShape OneToChange()
+    {
+        PictureShape s = One();
+        MarkShapesChanged(*m_host, m_place);
+        return s;
+    }
+    ShapeRef RefOfOne() const { return m_shapes.front(); }
+
+private:
+    HostPtr m_host;
+    ShapePlace m_place;
+    std::vector<ShapeRef> m_shapes;
+};
+
 class PictureFormat final : public HostObject<IPictureFormat> {
 public:
-    PictureFormat(HostPtr host, PictureShape shape) : m_host(std::move(host)), m_shape(shape) {}
+    explicit PictureFormat(ShapeHandles shape) : m_shape(std::move(shape)) {}
     std::u16string TypeName() override { return u"PictureFormat"; }
-    std::int32_t TransparentBackground() override { return m_shape.TransparentColor() ? msoTrue : msoFalse; }
+    std::int32_t TransparentBackground() override { return m_shape.One().TransparentColor() ? msoTrue : msoFalse; }
     void SetTransparentBackground(std::int32_t value) override
     {
+        PictureShape s = m_shape.OneToChange();
         if (value == 0) {
-            if (auto c = m_shape.TransparentColor())
-                m_host->transparencyColor[m_shape.Frame().internal_object()] = static_cast<std::int32_t>(*c);
-            m_shape.SetTransparentColor(std::nullopt);
+            if (auto c = s.TransparentColor())
+                m_shape.Host().transparencyColor[m_shape.RefOfOne()] = static_cast<std::int32_t>(*c);
+            s.SetTransparentColor(std::nullopt);
         } else {
-            m_shape.SetTransparentColor(static_cast<std::uint32_t>(Remembered()));
+            s.SetTransparentColor(static_cast<std::uint32_t>(Remembered()));
         }
     }
     std::int32_t TransparencyColor() override
     {
-        if (auto c = m_shape.TransparentColor())
+        if (auto c = m_shape.One().TransparentColor())
             return static_cast<std::int32_t>(*c);
         return Remembered();
     }
     void SetTransparencyColor(std::int32_t rgb) override
     {
-        m_host->transparencyColor[m_shape.Frame().internal_object()] = rgb & 0xFFFFFF;
-        if (m_shape.TransparentColor())
-            m_shape.SetTransparentColor(static_cast<std::uint32_t>(rgb & 0xFFFFFF));
+        PictureShape s = m_shape.One();
+        m_shape.Host().transparencyColor[m_shape.RefOfOne()] = rgb & 0xFFFFFF;
+        if (s.TransparentColor()) {
+            MarkShapesChanged(m_shape.Host(), m_shape.Place());
+            s.SetTransparentColor(static_cast<std::uint32_t>(rgb & 0xFFFFFF));
+        }
     }
 
 private:
     std::int32_t Remembered()
     {
-        auto it = m_host->transparencyColor.find(m_shape.Frame().internal_object());
-        return it == m_host->transparencyColor.end() ? 0xFFFFFF : it->second;
+        auto& kept = m_shape.Host().transparencyColor;
+        auto it = kept.find(m_shape.RefOfOne());
+        return it == kept.end() ? 0xFFFFFF : it->second;
     }
-    HostPtr m_host;
-    PictureShape m_shape;
+    ShapeHandles m_shape;
 };
 
 // The fill of every shape of a range: reads the first, puts apply to each.
 class FillFormat final : public HostObject<IFillFormat> {
 public:
-    explicit FillFormat(std::vector<PictureShape> shapes) : m_shapes(std::move(shapes)) {}
+    explicit FillFormat(ShapeHandles shapes) : m_shapes(std::move(shapes)) {}
     std::u16string TypeName() override { return u"FillFormat"; }
     std::int32_t Visible() override
     {
-        return !m_shapes.empty() && m_shapes.front().FillVisible() ? msoTrue : msoFalse;
+        std::vector<PictureShape> all = m_shapes.All();
+        return !all.empty() && all.front().FillVisible() ? msoTrue : msoFalse;
     }
     void SetVisible(std::int32_t value) override
     {
-        for (PictureShape& s : m_shapes)
+        for (PictureShape& s : m_shapes.ToChange())
             s.SetFillVisible(value != 0);
     }
 
 private:
-    std::vector<PictureShape> m_shapes;
+    ShapeHandles m_shapes;
 };
 
 class ShapeRange final : public HostObject<IShapeRange> {
 public:
-    ShapeRange(HostPtr host, ShapePlace place, std::vector<pugi::xml_node> frames, std::u16string typeName)
-        : m_host(std::move(host)), m_place(place), m_frames(std::move(frames)), m_type(std::move(typeName)) {}
+    ShapeRange(HostPtr host, ShapePlace place, std::vector<ShapeRef> shapes, std::u16string typeName)
+        : m_shapes(std::move(host), place, std::move(shapes)), m_place(place), m_type(std::move(typeName)) {}
 
     std::u16string TypeName() override { return m_type; }
-    std::int32_t Count() override { return static_cast<std::int32_t>(m_frames.size()); }
+    std::int32_t Count() override { return static_cast<std::int32_t>(m_shapes.Size()); }
     ComPtr<IShape> Item(std::int32_t index) override
     {
         if (index < 1 || index > Count())
             Raise(kErrInvalidCall, u"The shape range has no item " + zm::text::FromUtf8(std::to_string(index)) + u".");
-        return MakeShapeRange(m_host, m_place, {m_frames[static_cast<std::size_t>(index - 1)]}, u"Shape");
+        return MakeShapeRange(m_shapes.HostPointer(), m_place, {m_shapes.Refs()[static_cast<std::size_t>(index - 1)]},
+                              u"Shape");
     }
 
     std::int32_t Id() override
     {
         NotInline("Id");
-        return One().Id();
+        return m_shapes.One().Id();
     }
     std::u16string Name() override
     {
         NotInline("Name");
-        return One().Name();
+        return m_shapes.One().Name();
     }
-    std::u16string AlternativeText() override { return One().AlternativeText(); }
+    std::u16string AlternativeText() override { return m_shapes.One().AlternativeText(); }
     void SetAlternativeText(const std::u16string& text) override
     {
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             s.SetAlternativeText(text);
     }
     float Rotation() override
     {
         NotInline("Rotation");
-        return One().Rotation();
+        return m_shapes.One().Rotation();
     }
     void SetRotation(float degrees) override
     {
         NotInline("Rotation");
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             s.SetRotation(degrees);
     }
     void ZOrder(std::int32_t command) override
     {
         NotInline("ZOrder");
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             Reorder(s, command);
     }
     void Select(bool replace) override
     {
-        if (replace)
-            m_host->selectedShapes.clear();
-        for (pugi::xml_node f : m_frames)
-            if (std::find(m_host->selectedShapes.begin(), m_host->selectedShapes.end(), f) == m_host->selectedShapes.end())
-                m_host->selectedShapes.push_back(f);
+        m_shapes.All();
+        SelectShapes(m_shapes.Host(), m_place, m_shapes.Refs(), replace);
     }
     void Delete() override
     {
+        OoxmlHost& host = m_shapes.Host();
+        std::vector<PictureShape> shapes = m_shapes.All();
         // A protected sheet or document keeps its pictures, as it refuses new ones.
-        if (m_place.where == PictureShape::Where::Sheet && m_host->excel->ProtectsDrawingObjects(m_place.index))
+        if (m_place.where == PictureShape::Where::Sheet && host.excel->ProtectsDrawingObjects(m_place.index))
             Raise(kErrObjectDefined, u"The sheet is protected; its pictures cannot be deleted.");
-        if (WordKind(m_place.where) && m_host->word->ProtectionType() != wdNoProtection)
+        if (WordKind(m_place.where) && host.word->ProtectionType() != wdNoProtection)
             Raise(kErrDocumentProtected, u"The document is protected; this change is not allowed.");
-        for (PictureShape s : All()) {
-            std::erase(m_host->selectedShapes, s.Frame());
-            pugi::xml_node f = s.Frame();
-            if (WordKind(m_place.where)) {
-                pugi::xml_node drawing = f.parent(), run = drawing.parent();
-                run.remove_child(drawing);
-                if (!run.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element && XmlPart::LocalName(n) != "rPr"; }))
-                    run.parent().remove_child(run);
-            } else {
-                f.parent().remove_child(f);
-            }
-        }
-        m_frames.clear();
+        MarkShapesChanged(host, m_place);
+        for (const PictureShape& s : shapes)
+            RemoveShape(host, m_place, s);
     }
 
     float Left() override
     {
         NotInline("Left");
-        return Position(One()).first;
+        return Position(m_shapes.One()).first;
     }
     void SetLeft(float points) override
     {
         NotInline("Left");
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             Move(s, points, Position(s).second);
     }
     float Top() override
     {
         NotInline("Top");
-        return Position(One()).second;
+        return Position(m_shapes.One()).second;
     }
     void SetTop(float points) override
     {
         NotInline("Top");
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             Move(s, Position(s).first, points);
     }
-    float Width() override { return One().Width(); }
+    float Width() override { return m_shapes.One().Width(); }
     void SetWidth(float points) override
     {
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             Resize(s, points, std::nullopt);
     }
-    float Height() override { return One().Height(); }
+    float Height() override { return m_shapes.One().Height(); }
     void SetHeight(float points) override
     {
-        for (PictureShape s : All())
+        for (PictureShape& s : m_shapes.ToChange())
             Resize(s, std::nullopt, points);
     }
     void ScaleHeight(float factor, bool relativeToOriginalSize) override { Scale(factor, relativeToOriginalSize, false); }
     void ScaleWidth(float factor, bool relativeToOriginalSize) override { Scale(factor, relativeToOriginalSize, true); }
     bool LockAspectRatio() override
     {
-        pugi::xml_node locks = Find(One().Frame(), "picLocks");
+        pugi::xml_node locks = Find(m_shapes.One().Frame(), "picLocks");
         return locks.attribute("noChangeAspect").as_bool();
     }
     void SetLockAspectRatio(bool value) override
     {
-        for (PictureShape s : All()) {
+        for (PictureShape& s : m_shapes.ToChange()) {
             pugi::xml_node locks = Find(s.Frame(), "picLocks");
             if (!locks)
                 continue;
@@ -234,37 +276,31 @@ public:
     }
     ComPtr<IPictureFormat> PictureFormat() override
     {
-        PictureShape s = One();
+        PictureShape s = m_shapes.One();
         if (!Find(s.Frame(), "blip"))
             Raise(kErrInvalidCall, u"The shape is no picture.");
-        return MakeHostObject<class PictureFormat>(m_host, s);
+        return MakeHostObject<class PictureFormat>(m_shapes);
     }
-    ComPtr<IFillFormat> Fill() override { return MakeHostObject<FillFormat>(All()); }
+    ComPtr<IFillFormat> Fill() override
+    {
+        m_shapes.All();
+        return MakeHostObject<FillFormat>(m_shapes);
+    }
 
 private:
-    std::vector<PictureShape> All()
-    {
-        std::vector<PictureShape> out;
-        for (pugi::xml_node f : m_frames)
-            out.emplace_back(WhereOf(m_place, f), f);
-        return out;
-    }
-    PictureShape One()
-    {
-        if (m_frames.size() != 1)
-            Raise(kErrInvalidCall, u"The member needs a shape range of exactly one shape.");
-        return PictureShape(WhereOf(m_place, m_frames[0]), m_frames[0]);
-    }
     void NotInline(const char* member)
     {
-        for (pugi::xml_node f : m_frames)
-            if (WhereOf(m_place, f) == PictureShape::Where::WordInline)
+        if (!WordKind(m_place.where))
+            return;
+        for (const PictureShape& s : m_shapes.All())
+            if (s.Placement() == PictureShape::Where::WordInline)
                 throw ComError::MissingMember(zm::text::FromUtf8(member), u"InlineShape");
     }
     std::pair<std::int64_t, std::int64_t> Own(const PictureShape& s)
     {
-        auto it = m_host->ownSize.find(s.Frame().internal_object());
-        if (it != m_host->ownSize.end())
+        auto& kept = m_shapes.Host().ownSize;
+        auto it = kept.find(RefOf(m_place, s.Frame()));
+        if (it != kept.end())
             return it->second;
         return {std::llround(s.Width() * kEmuPerPt), std::llround(s.Height() * kEmuPerPt)};
     }
@@ -272,7 +308,7 @@ private:
     // stretched picture by 1 of its own size gives that size back.
     void Scale(float factor, bool relativeToOriginalSize, bool width)
     {
-        for (PictureShape s : All()) {
+        for (PictureShape& s : m_shapes.ToChange()) {
             auto own = Own(s);
             double w = relativeToOriginalSize ? own.first / kEmuPerPt : s.Width();
             double h = relativeToOriginalSize ? own.second / kEmuPerPt : s.Height();
@@ -295,6 +331,7 @@ private:
     }
     std::pair<float, float> Position(const PictureShape& s)
     {
+        OoxmlHost& host = m_shapes.Host();
         switch (WhereOf(m_place, s.Frame())) {
         case PictureShape::Where::WordAnchor: {
             auto off = [&](const char* axis) {
@@ -303,17 +340,18 @@ private:
             return {off("positionH"), off("positionV")};
         }
         case PictureShape::Where::Sheet: {
-            zm::ooxml::SheetGeometry g = m_host->excel->ShapeGeometry(m_place.index, s);
+            zm::ooxml::SheetGeometry g = host.excel->ShapeGeometry(m_place.index, s);
             return {g.left, g.top};
         }
         case PictureShape::Where::Slide:
-            return {m_host->slides->Left(s), m_host->slides->Top(s)};
+            return {host.slides->Left(s), host.slides->Top(s)};
         default:
             return {0, 0};
         }
     }
     void Move(PictureShape& s, float left, float top)
     {
+        OoxmlHost& host = m_shapes.Host();
         switch (WhereOf(m_place, s.Frame())) {
         case PictureShape::Where::WordAnchor: {
             auto set = [&](const char* axis, float v) {
@@ -325,10 +363,10 @@ private:
             break;
         }
         case PictureShape::Where::Sheet:
-            m_host->excel->MoveShape(m_place.index, s, left, top);
+            host.excel->MoveShape(m_place.index, s, left, top);
             break;
         case PictureShape::Where::Slide:
-            m_host->slides->Move(s, left, top);
+            host.slides->Move(s, left, top);
             break;
         default:
             break;
@@ -336,6 +374,7 @@ private:
     }
     void Reorder(PictureShape& s, std::int32_t command)
     {
+        OoxmlHost& host = m_shapes.Host();
         pugi::xml_node f = s.Frame();
         if (command == msoBringInFrontOfText || command == msoSendBehindText) {
             if (WhereOf(m_place, f) != PictureShape::Where::WordAnchor)
@@ -348,7 +387,7 @@ private:
         if (WhereOf(m_place, f) == PictureShape::Where::WordAnchor) {
             // The word processor orders floating shapes by their relative height.
             long long lo = LLONG_MAX, hi = 0;
-            for (PictureShape o : m_host->word->Shapes()) {
+            for (PictureShape o : host.word->Shapes()) {
                 long long h = o.Frame().attribute("relativeHeight").as_llong();
                 lo = std::min(lo, h);
                 hi = std::max(hi, h);
@@ -361,9 +400,9 @@ private:
         }
         if (WhereOf(m_place, f) == PictureShape::Where::Slide) {
             if (command == msoBringToFront)
-                m_host->slides->BringToFront(s);
+                host.slides->BringToFront(s);
             else if (command == msoSendToBack)
-                m_host->slides->SendToBack(s);
+                host.slides->SendToBack(s);
             else if (command == msoBringForward && f.next_sibling())
                 f.parent().insert_move_after(f, f.next_sibling());
             else if (command == msoSendBackward && f.previous_sibling() && XmlPart::LocalName(f.previous_sibling()) != "grpSpPr")
@@ -381,9 +420,8 @@ private:
             parent.insert_move_before(f, f.previous_sibling());
     }
 
-    HostPtr m_host;
+    ShapeHandles m_shapes;
     ShapePlace m_place;
-    std::vector<pugi::xml_node> m_frames;
     std::u16string m_type;
 };
 
@@ -409,7 +447,7 @@ public:
             Raise(kErrInvalidCall, u"Only the word processor anchors shapes to a range.");
         PictureFile picture = LoadPicture(fileName);
         PictureShape shape = Guard([&] { return Add(picture, left.value_or(0), top.value_or(0), anchor); });
-        m_host->ownSize[shape.Frame().internal_object()] = {picture.WidthEmu(), picture.HeightEmu()};
+        m_host->ownSize[RefOf(m_place, shape.Frame())] = {picture.WidthEmu(), picture.HeightEmu()};
         ComPtr<IShapeRange> result = MakeShapeRange(m_host, m_place, {shape.Frame()}, u"Shape");
         if (m_place.where == PictureShape::Where::WordAnchor && (left || top)) {
             result->SetLeft(left.value_or(0));
@@ -469,10 +507,106 @@ private:
 
 } // namespace
 
+ShapeRef RefOf(const ShapePlace& place, pugi::xml_node frame)
+{
+    return {frame, PictureShape(WhereOf(place, frame), frame).Id()};
+}
+
+PictureShape Resolve(OoxmlHost& host, const ShapePlace& place, const ShapeRef& ref)
+{
+    // Only frames found in the live tree are read: a handle's own node may be freed.
+    std::vector<PictureShape> live = Guard([&] {
+        switch (place.where) {
+        case PictureShape::Where::Sheet: return host.excel->Shapes(place.index);
+        case PictureShape::Where::Slide: return host.slides->Shapes(place.index);
+        default: {
+            std::vector<PictureShape> all = host.word->Shapes(), inl = host.word->InlineShapes();
+            all.insert(all.end(), inl.begin(), inl.end());
+            return all;
+        }
+        }
+    });
+    for (const PictureShape& s : live)
+        if (s.Frame() == ref.frame && s.Id() == ref.id)
+            return s;
+    Raise(kErrObjectDeleted, u"The shape was deleted; it can no longer be used.");
+}
+
+void MarkShapesChanged(OoxmlHost& host, const ShapePlace& place)
+{
+    Guard([&] {
+        switch (place.where) {
+        case PictureShape::Where::Sheet:
+            host.excel->ShapesChanging(place.index);
+            break;
+        case PictureShape::Where::Slide:
+            host.slides->ShapesChanging(place.index);
+            break;
+        default:
+            host.package->XmlToChange(host.word->MainPart());
+            break;
+        }
+    });
+}
+
+void RemoveShape(OoxmlHost& host, const ShapePlace& place, const PictureShape& shape)
+{
+    ShapeRef ref = RefOf(place, shape.Frame());
+    std::erase(host.selection.shapes, ref);
+    host.ownSize.erase(ref);
+    host.transparencyColor.erase(ref);
+    pugi::xml_node f = shape.Frame();
+    if (WordKind(place.where)) {
+        pugi::xml_node drawing = f.parent(), run = drawing.parent();
+        run.remove_child(drawing);
+        if (!run.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element && XmlPart::LocalName(n) != "rPr"; }))
+            run.parent().remove_child(run);
+    } else {
+        f.parent().remove_child(f);
+    }
+}
+
+void SelectShapes(OoxmlHost& host, const ShapePlace& place, const std::vector<ShapeRef>& shapes, bool replace)
+{
+    if (place.where == PictureShape::Where::Sheet && place.index != host.excel->ActiveSheet())
+        Raise(kErrObjectDefined, u"The shape is on a sheet that is not the active one; only shapes of the active "
+                                 u"sheet can be selected.");
+    ShapeSelection& sel = host.selection;
+    ShapePlace at = WordKind(place.where) ? ShapePlace{PictureShape::Where::WordAnchor, 0} : place;
+    // A selection lives in one place; selecting elsewhere starts a new one.
+    if (replace || sel.place.where != at.where || sel.place.index != at.index)
+        sel = ShapeSelection{at, {}};
+    for (const ShapeRef& r : shapes)
+        if (std::find(sel.shapes.begin(), sel.shapes.end(), r) == sel.shapes.end())
+            sel.shapes.push_back(r);
+}
+
+std::vector<ShapeRef> SelectedShapes(OoxmlHost& host)
+{
+    ShapeSelection& sel = host.selection;
+    std::erase_if(sel.shapes, [&](const ShapeRef& r) {
+        try {
+            Resolve(host, sel.place, r);
+            return false;
+        } catch (const ComError&) {
+            return true;   // deleted since it was selected
+        }
+    });
+    return sel.shapes;
+}
+
 ComPtr<IShapeRange> MakeShapeRange(HostPtr host, ShapePlace place, std::vector<pugi::xml_node> frames,
                                    std::u16string typeName)
 {
-    return MakeHostObject<ShapeRange>(std::move(host), place, std::move(frames), std::move(typeName));
+    std::vector<ShapeRef> refs;
+    for (pugi::xml_node f : frames)
+        refs.push_back(RefOf(place, f));
+    return MakeShapeRange(std::move(host), place, std::move(refs), std::move(typeName));
+}
+
+ComPtr<IShapeRange> MakeShapeRange(HostPtr host, ShapePlace place, std::vector<ShapeRef> shapes, std::u16string typeName)
+{
+    return MakeHostObject<ShapeRange>(std::move(host), place, std::move(shapes), std::move(typeName));
 }
 
 ComPtr<IShapes> MakeShapes(HostPtr host, ShapePlace place)

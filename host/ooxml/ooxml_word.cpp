@@ -35,7 +35,7 @@ public:
     {
         m_host->selStart = m_start;
         m_host->selEnd = m_end;
-        m_host->selectedShapes.clear();
+        m_host->selection = {};
     }
 
 private:
@@ -85,7 +85,7 @@ public:
             m_host->word->Select({WordSelection::Kind::Offset, 0, {}, at});
             return m_host->word->AddInlinePicture(picture);
         });
-        m_host->ownSize[shape.Frame().internal_object()] = {picture.WidthEmu(), picture.HeightEmu()};
+        m_host->ownSize[RefOf({PictureShape::Where::WordInline, 0}, shape.Frame())] = {picture.WidthEmu(), picture.HeightEmu()};
         // The picture is one character of the text; the selection lies right after it.
         if (!range && m_selection)
             m_host->selStart = m_host->selEnd = at + 1;
@@ -123,7 +123,7 @@ public:
     ComPtr<word::IInlineShapes> InlineShapes() override { return MakeHostObject<class InlineShapes>(m_host, true); }
     ComPtr<IShapeRange> ShapeRange() override
     {
-        return MakeShapeRange(m_host, {PictureShape::Where::WordAnchor, 0}, m_host->selectedShapes, u"ShapeRange");
+        return MakeShapeRange(m_host, {PictureShape::Where::WordAnchor, 0}, SelectedShapes(*m_host), u"ShapeRange");
     }
     std::int32_t EndKey(std::int32_t unit, std::int32_t extend) override
     {
@@ -141,7 +141,7 @@ public:
         m_host->selEnd = to;
         if (extend == wdMove)
             m_host->selStart = to;
-        m_host->selectedShapes.clear();
+        m_host->selection = {};
         return to - from;
     }
 
@@ -174,11 +174,8 @@ public:
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", &local);
         // The comment becomes part of a file name: separators and control characters go.
-        std::size_t kept = std::min<std::size_t>(comment.size(), kCommentInName);
-        if (kept > 0 && comment[kept - 1] >= 0xD800 && comment[kept - 1] <= 0xDBFF)
-            --kept;   // never half a character
         std::string safe;
-        for (char c : zm::text::ToUtf8(comment.substr(0, kept)))
+        for (char c : zm::text::ToUtf8(zm::text::CutWhole(comment, kCommentInName)))
             safe += (static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) ? '_' : c;
         std::filesystem::path path = m_host->package->Path();
         // Versions saved within the same second are told apart by a number.

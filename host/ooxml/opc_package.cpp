@@ -2,14 +2,13 @@
 
 #include "host/ooxml/package_error.h"
 #include "host/ooxml/xml_part.h"
-
-#include <zip.h>
+#include "host/ooxml/zip_archive.h"
+#include "host/ooxml/zip_writer.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <set>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zm::ooxml {
@@ -18,20 +17,11 @@ namespace {
 
 constexpr const char* kContentTypesPart = "[Content_Types].xml";
 
-bool SameNoCase(std::string_view a, std::string_view b)
+std::string Folded(std::string name)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string ZipErrorText(int code)
-{
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string text = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    return text;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 // Closes what a failed save leaves open and removes its temporary file.
@@ -49,6 +39,16 @@ struct TempFile {
     }
 };
 
+// The file a save replaces: a symbolic link's target, so that the link stays a link.
+std::filesystem::path SavedFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
+    std::filesystem::path target = std::filesystem::canonical(path, ec);
+    return ec ? path : target;
+}
+
 } // namespace
 
 OpcPackage::OpcPackage(std::filesystem::path path, PackageLimits limits)
@@ -57,11 +57,7 @@ OpcPackage::OpcPackage(std::filesystem::path path, PackageLimits limits)
     Load();
 }
 
-OpcPackage::~OpcPackage()
-{
-    if (m_zip)
-        zip_discard(m_zip);
-}
+OpcPackage::~OpcPackage() = default;
 
 std::string OpcPackage::DisplayName() const
 {
@@ -70,77 +66,77 @@ std::string OpcPackage::DisplayName() const
 
 void OpcPackage::Load()
 {
-    int err = 0;
-    zip_t* za = zip_open(m_path.c_str(), ZIP_RDONLY, &err);
-    if (!za) {
-        if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
-            throw PackageError("The document " + DisplayName() + " cannot be opened (" + ZipErrorText(err) +
-                               "); check the path and the file's permissions.");
-        throw PackageError("The document " + DisplayName() + " is not an Office document package (" +
-                           ZipErrorText(err) + "); save it as .docx, .xlsx or .pptx in its office program.");
+    std::unique_ptr<ZipArchive> archive;
+    try {
+        archive = std::make_unique<ZipArchive>(m_path);
+    } catch (const std::system_error& e) {
+        throw PackageError("The document " + DisplayName() + " cannot be opened (" + e.code().message() +
+                           "); check the path and the file's permissions.");
+    } catch (const ZipFormatError& e) {
+        throw PackageError("The document " + DisplayName() + " is not an Office document package (" + e.what() +
+                           "); save it as .docx, .xlsx or .pptx in its office program.");
     }
-    std::vector<Entry> entries;
-    zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > m_limits.maxEntries) {
-        zip_discard(za);
-        throw PackageError("The document " + DisplayName() + " holds " + std::to_string(count) +
+    const std::vector<ZipEntry>& stored = archive->Entries();
+    if (stored.size() > m_limits.maxEntries)
+        throw PackageError("The document " + DisplayName() + " holds " + std::to_string(stored.size()) +
                            " entries, more than the " + std::to_string(m_limits.maxEntries) +
                            " an Office document may have; it was refused as unsafe.");
-    }
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;
+    entries.reserve(stored.size());
+    index.reserve(stored.size());
     std::uint64_t total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-            zip_discard(za);
-            throw PackageError("The document " + DisplayName() + " is damaged (its entry " + std::to_string(i) +
-                               " cannot be read).");
-        }
-        Entry e;
-        e.name = st.name ? st.name : "";
-        e.index = i;
-        e.size = st.size;
-        e.method = st.comp_method;
-        e.mtime = static_cast<std::int64_t>(st.mtime);
-        total += st.size;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const ZipEntry& z = stored[i];
+        total += z.size;
         bool bomb = total > m_limits.maxTotalExpanded ||
-                    (st.size > m_limits.ratioFloor && st.size / std::max<std::uint64_t>(st.comp_size, 1) > m_limits.maxRatio);
-        if (bomb) {
-            zip_discard(za);
+                    (z.size > m_limits.ratioFloor && z.size / std::max<std::uint64_t>(z.compressedSize, 1) > m_limits.maxRatio);
+        if (bomb)
             throw PackageError("The document " + DisplayName() + " would expand to more than its limits (part \"" +
-                               e.name + "\", " + std::to_string(st.size) + " bytes from " +
-                               std::to_string(st.comp_size) + "); it was refused as unsafe.");
-        }
-        if (!e.name.empty() && e.name.back() != '/')
-            entries.push_back(std::move(e));
+                               z.name + "\", " + std::to_string(z.size) + " bytes from " +
+                               std::to_string(z.compressedSize) + "); it was refused as unsafe.");
+        if (z.Encrypted())
+            throw PackageError("The document " + DisplayName() + " has an encrypted entry (\"" + z.name +
+                               "\"), which an Office document never has; save it again without encryption.");
+        Entry e;
+        e.name = z.name;
+        e.index = static_cast<std::int64_t>(i);
+        e.part = !z.name.empty() && !z.Directory();
+        if (e.part && !index.emplace(Folded(z.name), entries.size()).second)
+            throw PackageError("The document " + DisplayName() + " holds the part \"" + z.name +
+                               "\" twice, so it is damaged; open and save it again in its office program.");
+        entries.push_back(std::move(e));
     }
-    bool typed = std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return SameNoCase(e.name, kContentTypesPart); });
-    if (!typed) {
-        zip_discard(za);
+    if (!index.count(Folded(kContentTypesPart)))
         throw PackageError("The document " + DisplayName() +
                            " has no content types, so it is no Office document; save it as .docx, .xlsx or .pptx.");
-    }
-    if (m_zip)
-        zip_discard(m_zip);
-    m_zip = za;
+    m_archive = std::move(archive);
     m_entries = std::move(entries);
+    m_index = std::move(index);
 }
 
 bool OpcPackage::ReadOnly() const
 {
-    std::filesystem::path dir = m_path.parent_path().empty() ? "." : m_path.parent_path();
-    return ::access(m_path.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK | X_OK) != 0;
+    std::filesystem::path file = SavedFile(m_path);
+    std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    return ::access(file.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK | X_OK) != 0;
 }
 
 const OpcPackage::Entry* OpcPackage::Find(const std::string& name) const
 {
-    for (const Entry& e : m_entries)
-        if (e.name == name)
-            return &e;
-    // Part names compare without letter case.
-    for (const Entry& e : m_entries)
-        if (SameNoCase(e.name, name))
-            return &e;
-    return nullptr;
+    auto it = m_index.find(Folded(name));
+    return it == m_index.end() ? nullptr : &m_entries[it->second];
+}
+
+OpcPackage::Entry& OpcPackage::FindOrAdd(const std::string& name)
+{
+    auto [it, added] = m_index.emplace(Folded(name), m_entries.size());
+    if (added) {
+        Entry e;
+        e.name = name;
+        m_entries.push_back(std::move(e));
+    }
+    return m_entries[it->second];
 }
 
 bool OpcPackage::HasPart(const std::string& name) const
@@ -156,7 +152,8 @@ std::vector<std::string> OpcPackage::PartNames() const
 {
     std::vector<std::string> out;
     for (const Entry& e : m_entries)
-        out.push_back(e.name);
+        if (e.part)
+            out.push_back(e.name);
     return out;
 }
 
@@ -167,42 +164,24 @@ std::string OpcPackage::ReadPart(const std::string& name) const
         throw PackageError("The document " + DisplayName() + " has no part \"" + name + "\".");
     if (e->data)
         return *e->data;
-    zip_file_t* f = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(e->index), 0);
-    if (!f)
-        throw PackageError("The part \"" + name + "\" of " + DisplayName() + " cannot be read (" +
-                           zip_strerror(m_zip) + ").");
-    // Never more than the size the directory declared: a lying entry cannot inflate further.
-    std::string out(e->size, '\0');
-    std::uint64_t got = 0;
-    while (got < e->size) {
-        zip_int64_t n = zip_fread(f, out.data() + got, e->size - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::uint64_t>(n);
-    }
-    char extra;
-    zip_int64_t more = got == e->size ? zip_fread(f, &extra, 1) : 0;
-    std::string why = zip_file_strerror(f);
-    zip_fclose(f);
-    if (got != e->size || more != 0)
-        throw PackageError("The part \"" + name + "\" of " + DisplayName() + " is damaged (" + why +
+    try {
+        return m_archive->Read(m_archive->Entries()[static_cast<std::size_t>(e->index)]);
+    } catch (const ZipFormatError& x) {
+        throw PackageError("The part \"" + name + "\" of " + DisplayName() + " is damaged (" + x.what() +
                            "); open and save the document again in its office program.");
-    return out;
+    } catch (const std::system_error& x) {
+        throw PackageError("The part \"" + name + "\" of " + DisplayName() + " cannot be read (" +
+                           x.code().message() + "); check the disk and open the document again.");
+    }
 }
 
 void OpcPackage::WritePart(const std::string& name, std::string data)
 {
-    for (Entry& e : m_entries)
-        if (&e == Find(name)) {
-            e.data = std::move(data);
-            m_xml.erase(e.name);
-            return;
-        }
-    Entry e;
-    e.name = name;
-    e.size = data.size();
+    Entry& e = FindOrAdd(name);
     e.data = std::move(data);
-    m_entries.push_back(std::move(e));
+    // The bytes written win over a parsed copy of the part.
+    m_xml.erase(e.name);
+    m_xmlChanged.erase(e.name);
 }
 
 const pugi::xml_document& OpcPackage::Xml(const std::string& name)
@@ -267,24 +246,9 @@ std::string OpcPackage::FreePartName(const std::string& stem, const std::string&
 
 void OpcPackage::FlushXml()
 {
-    for (auto& [name, changed] : m_xmlChanged) {
-        if (!changed)
-            continue;
-        std::string data = XmlPart::Serialize(*m_xml[name]);
-        bool found = false;
-        for (Entry& e : m_entries)
-            if (e.name == name) {
-                e.data = std::move(data);
-                found = true;
-                break;
-            }
-        if (!found) {
-            Entry e;
-            e.name = name;
-            e.data = std::move(data);
-            m_entries.push_back(std::move(e));
-        }
-    }
+    for (auto& [name, changed] : m_xmlChanged)
+        if (changed)
+            FindOrAdd(name).data = XmlPart::Serialize(*m_xml[name]);
 }
 
 void OpcPackage::WritePackage(const std::filesystem::path& target, SaveSteps& steps) const
@@ -295,88 +259,48 @@ void OpcPackage::WritePackage(const std::filesystem::path& target, SaveSteps& st
                             "and save again.");
     };
 
-    // The new package is assembled in memory; unchanged parts are read raw from the original.
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
-    if (!buffer)
-        throw fail("preparing the package", zip_error_strerror(&zerr));
-    zip_t* out = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr);
-    if (!out) {
-        zip_source_free(buffer);
-        throw fail("preparing the package", zip_error_strerror(&zerr));
-    }
-    zip_source_keep(buffer);
-    auto abandon = [&](const std::string& what) {
-        std::string why = zip_strerror(out);
-        zip_discard(out);
-        zip_source_free(buffer);
-        return fail(what, why);
-    };
-    for (const Entry& e : m_entries) {
-        zip_source_t* src = e.data ? zip_source_buffer(out, e.data->data(), e.data->size(), 0)
-                                   : zip_source_zip(out, m_zip, static_cast<zip_uint64_t>(e.index), 0, 0, -1);
-        if (!src)
-            throw abandon("copying the part \"" + e.name + "\"");
-        zip_int64_t idx = zip_file_add(out, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
-        if (idx < 0) {
-            zip_source_free(src);
-            throw abandon("adding the part \"" + e.name + "\"");
-        }
-        // New parts are deflated, as office programs write them: a later save then copies them
-        // raw, where a stored part would have its checksum computed again at every save.
-        bool stored = !e.data && e.method == ZIP_CM_STORE;
-        zip_set_file_compression(out, static_cast<zip_uint64_t>(idx), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
-        if (!e.data && e.mtime > 0)
-            zip_file_set_mtime(out, static_cast<zip_uint64_t>(idx), static_cast<time_t>(e.mtime), 0);
-    }
-    if (zip_close(out) != 0)
-        throw abandon("writing the package");
+    std::filesystem::path file = SavedFile(target);
+    std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    std::string prefix = "." + file.filename().string() + ".";
+    // What an earlier save that was stopped left behind goes first.
+    steps.RemoveStale(dir.string(), prefix);
 
-    std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
     TempFile temp{steps, {}, -1, false};
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    if (int rc = steps.CreateTemp(pattern, temp.path, temp.fd)) {
-        zip_source_free(buffer);
+    std::string pattern = (dir / (prefix + "XXXXXX")).string();
+    if (int rc = steps.CreateTemp(pattern, temp.path, temp.fd))
         throw fail("creating the new file", std::strerror(rc));
-    }
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0)
-        ::fchmod(temp.fd, st.st_mode & 07777);
-    else if (::stat(m_path.c_str(), &st) == 0)
-        ::fchmod(temp.fd, st.st_mode & 07777);
+    steps.KeepAttributes(temp.fd, std::filesystem::exists(file) ? file.string() : m_path.string());
 
-    int rc = 0;
-    if (zip_source_open(buffer) != 0) {
-        zip_source_free(buffer);
-        throw fail("writing the new file", "the package in memory cannot be read");
-    }
-    std::vector<char> chunk(1 << 20);
-    for (;;) {
-        zip_int64_t n = zip_source_read(buffer, chunk.data(), chunk.size());
-        if (n < 0) {
-            rc = EIO;
-            break;
+    try {
+        ZipWriter out(steps, temp.fd);
+        const std::vector<ZipEntry>& stored = m_archive->Entries();
+        DosTime now = DosTime::Now();
+        for (const Entry& e : m_entries) {
+            const ZipEntry* was = e.index >= 0 ? &stored[static_cast<std::size_t>(e.index)] : nullptr;
+            if (e.data)
+                out.Add(e.name, *e.data, now, was);
+            else
+                out.Copy(*m_archive, *was);
         }
-        if (n == 0)
-            break;
-        if ((rc = steps.Write(temp.fd, chunk.data(), static_cast<std::size_t>(n))))
-            break;
+        out.Finish(m_archive->Comment());
+    } catch (const std::system_error& e) {
+        throw fail("writing the new file", std::strerror(e.code().value()));
+    } catch (const ZipFormatError& e) {
+        throw PackageError("The document " + DisplayName() + " could not be saved: its original is damaged (" +
+                           e.what() + "). The file on disk was not changed; open and save it again in its office program.");
     }
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    if (rc)
-        throw fail("writing the new file", std::strerror(rc));
-    if ((rc = steps.Sync(temp.fd)))
+    if (int rc = steps.Sync(temp.fd))
         throw fail("flushing the new file to disk", std::strerror(rc));
+    if (int rc = steps.Link(temp.fd, pattern, temp.path))
+        throw fail("naming the new file", std::strerror(rc));
     int fd = temp.fd;
     temp.fd = -1;
-    if ((rc = steps.Close(fd)))
+    if (int rc = steps.Close(fd))
         throw fail("closing the new file", std::strerror(rc));
-    if ((rc = steps.Rename(temp.path, target.string())))
+    if (int rc = steps.Rename(temp.path, file.string()))
         throw fail("replacing the file", std::strerror(rc));
     temp.keep = true;
-    if ((rc = steps.SyncDir(dir.string())))
+    if (int rc = steps.SyncDir(dir.string()))
         throw PackageError("The document " + DisplayName() + " was saved, but its folder could not be flushed to disk (" +
                            std::strerror(rc) + "); it may be lost if the machine stops now.");
 }

@@ -1,7 +1,8 @@
 // An Office Open XML package: the zip file, its parts, content types and relationships.
-// Parts are read on demand and only the changed ones are written anew; a save writes a whole
-// new package beside the file and renames it over the original, so that the original stays
-// intact whatever fails, and copies every unchanged part with its compressed bytes as they were.
+// Parts are read on demand and only the changed ones are written anew; a save streams a whole
+// new package into a temporary file beside the file (beside a symbolic link's target) and
+// renames it over the original, so that the original stays intact whatever fails. Unchanged
+// entries (parts, folder entries) are copied as stored, byte for byte; the archive comment is kept.
 #pragma once
 
 #include "host/ooxml/content_types.h"
@@ -13,18 +14,20 @@
 
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-typedef struct zip zip_t;
-
 namespace zm::ooxml {
+
+class ZipArchive;
 
 class OpcPackage {
 public:
-    // Throws PackageError when the file is no package or breaks the limits.
+    // Throws PackageError when the file is no package, breaks the limits, holds two entries
+    // of one name or encrypted entries.
     explicit OpcPackage(std::filesystem::path path, PackageLimits limits = {});
     ~OpcPackage();
     OpcPackage(const OpcPackage&) = delete;
@@ -64,23 +67,24 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::int64_t index = -1;       // in the source archive, -1 for a new part
-        std::uint64_t size = 0;
-        std::uint16_t method = 0;
-        std::int64_t mtime = 0;
+        std::int64_t index = -1;           // in the source archive, -1 for a new part
+        bool part = true;                  // false for a folder entry, which is only kept
         std::optional<std::string> data;   // set when changed or added
     };
 
     void Load();
     const Entry* Find(const std::string& name) const;
+    Entry& FindOrAdd(const std::string& name);
     void FlushXml();
     void WritePackage(const std::filesystem::path& target, SaveSteps& steps) const;
     std::string DisplayName() const;
 
     std::filesystem::path m_path;
     PackageLimits m_limits;
-    zip_t* m_zip = nullptr;
+    std::unique_ptr<ZipArchive> m_archive;
     std::vector<Entry> m_entries;
+    // Part names without letter case to their entry: part names compare so.
+    std::unordered_map<std::string, std::size_t> m_index;
     std::map<std::string, std::unique_ptr<pugi::xml_document>> m_xml;
     std::map<std::string, bool> m_xmlChanged;
 };

@@ -27,6 +27,8 @@ public:
     PictureShape AddPicture(int slide, const PictureFile& picture, float left, float top);
     // Every shape of the slide's tree in drawing order (back to front).
     std::vector<PictureShape> Shapes(int slide);
+    // Marks the slide to be written at the next save (before a shape is changed).
+    void ShapesChanging(int slide) { Tree(slide, true); }
     void BringToFront(PictureShape& shape);
     void SendToBack(PictureShape& shape);
     float Left(const PictureShape& shape) const;

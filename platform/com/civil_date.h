@@ -9,6 +9,11 @@ namespace zm::civil {
 
 constexpr std::int64_t kOleDateEpoch = -25569;   // 1899-12-30 in days since 1970-01-01
 
+// The range of an OLE DATE, both ends included: 0100-01-01 to 9999-12-31 23:59:59. The upper
+// end stops short of the half second that would round a time to year 10000.
+constexpr double kOleDateMin = -657434.0;
+constexpr double kOleDateMax = 2958465.99999;
+
 struct Date {
     std::int64_t year = 1970;
     unsigned month = 1;   // 1 to 12

@@ -11,9 +11,8 @@
 
 namespace {
 
-// The whole range of DATE: 0100/01/01 to 9999/12/31 23:59:59.
-constexpr double kMinDate = -657434.0;
-constexpr double kMaxDate = 2958465.99999;
+constexpr double kMinDate = zm::civil::kOleDateMin;
+constexpr double kMaxDate = zm::civil::kOleDateMax;
 
 constexpr double kCyScale = 10000.0;
 

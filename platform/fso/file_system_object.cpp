@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
+#include <atomic>
 #include <random>
-#include <set>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,11 +42,11 @@ bool Matches(std::u16string_view pattern, std::u16string_view name)
     return p == pattern.size();
 }
 
-std::u16string RandomTempName()
+constexpr std::uint32_t kTempNameSpace = 0x100000;   // five hexadecimal digits
+
+std::u16string TempNameOf(std::uint32_t value)
 {
     static const char16_t digits[] = u"0123456789ABCDEF";
-    std::random_device random;
-    unsigned value = random() & 0xFFFFFu;
     std::u16string name = u"rad";
     for (int shift = 16; shift >= 0; shift -= 4)
         name += digits[(value >> shift) & 0xF];
@@ -123,14 +123,19 @@ bool FileSystemObject::CanCreateFilesIn(const std::u16string& folder) const
 
 std::u16string FileSystemObject::GetTempName()
 {
-    static std::mutex mutex;
-    static std::set<std::u16string> given;
-    std::lock_guard lock(mutex);
-    for (;;) {
-        std::u16string name = RandomTempName();
-        if (given.insert(name).second)
-            return name;
+    // A random walk through the whole name space with an odd step visits every name once, so
+    // names never repeat without remembering them; once all are given, the call fails.
+    static const auto [start, step] = [] {
+        std::random_device random;
+        return std::pair<std::uint32_t, std::uint32_t>{random() % kTempNameSpace, (random() % kTempNameSpace) | 1u};
+    }();
+    static std::atomic<std::uint32_t> given{0};
+    std::uint32_t n = given.fetch_add(1);
+    if (n >= kTempNameSpace) {
+        given = kTempNameSpace;
+        throw FileError(kErrFileAlreadyExists, u"No temporary name is left in this process", u"");
     }
+    return TempNameOf((start + n * step) % kTempNameSpace);
 }
 
 std::u16string FileSystemObject::GetTempName(const std::u16string& folder)

@@ -30,7 +30,8 @@ public:
     bool CanCreateFilesIn(const std::u16string& folder) const;
 
     // A name of the form "radXXXXX.tmp" (five hexadecimal digits), never the same twice in
-    // this process. It names no file; use the folder form where the name must be new there.
+    // this process; after all 2^20 names, raises 58. It names no file; use the folder form
+    // where the name must be new there.
     std::u16string GetTempName();
     // The same form, claimed in folder: the file folder\radXXXXX.tmp is created with O_EXCL
     // (so no other caller or process gets it) and no entry of the folder already holds

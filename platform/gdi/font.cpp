@@ -4,6 +4,7 @@
 
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/font_face.h"
+#include "platform/text/utf.h"
 
 namespace zm::gdi {
 
@@ -33,9 +34,8 @@ FontHandle CreateFontIndirect(const LogFont& lf)
 {
     Font::Resolved r;
     r.logical = lf;
-    if (r.logical.faceName.size() > size_t(LogFont::kMaxFaceName))
-        r.logical.faceName.resize(LogFont::kMaxFaceName);
-    const bool bold = lf.weight >= 600;
+    r.logical.faceName = std::u16string(text::CutWhole(r.logical.faceName, LogFont::kMaxFaceName));
+    const bool bold = IsBoldWeight(lf.weight);
     auto& engine = FontEngine::Instance();
     r.family = engine.ResolveFamily(r.logical.faceName, lf.charSet);
     r.face = engine.FindFace(r.family, bold, lf.italic);

@@ -12,6 +12,9 @@ inline constexpr std::uint8_t kShiftJisCharset = 128;
 
 inline constexpr int kWeightNormal = 400;
 inline constexpr int kWeightBold = 700;
+// Above this weight a font is bold: its font object says so and it is drawn so.
+inline constexpr int kBoldWeightAbove = 550;
+constexpr bool IsBoldWeight(std::int32_t weight) { return weight > kBoldWeightAbove; }
 
 struct LogFont {
     // Pixels. Negative: the character (em) height is -height. Positive: the cell height
@@ -20,7 +23,7 @@ struct LogFont {
     std::int32_t width = 0;
     std::int32_t escapement = 0;
     std::int32_t orientation = 0;
-    std::int32_t weight = 0;          // 0 counts as normal; 600 and above draws bold
+    std::int32_t weight = 0;          // 0 counts as normal; IsBoldWeight draws bold
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;

@@ -265,7 +265,7 @@ private:
             w.I32(lf.height).I32(lf.width).I32(lf.escapement).I32(lf.orientation).I32(lf.weight);
             w.U8(lf.italic).U8(lf.underline).U8(lf.strikeOut).U8(lf.charSet);
             w.U8(lf.outPrecision).U8(lf.clipPrecision).U8(lf.quality).U8(lf.pitchAndFamily);
-            std::u16string face = lf.faceName.substr(0, LogFont::kMaxFaceName);
+            std::u16string face(text::CutWhole(lf.faceName, LogFont::kMaxFaceName));
             face.resize(32, u'\0');
             w.Text(face);
             Add(w);

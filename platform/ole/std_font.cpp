@@ -8,6 +8,7 @@
 #include "platform/ole/std_font_object.h"
 #include "platform/ole/stream_reader.h"
 #include "platform/text/case_fold.h"
+#include "platform/text/utf.h"
 
 #include <array>
 #include <cmath>
@@ -74,7 +75,7 @@ public:
             return CTL_E_INVALIDPROPERTYVALUE;
         return Change(DISPID_FONT_SIZE, [&](Description& d) { d.size = size; });
     }
-    HRESULT get_Bold(bool* bold) override { return Get(bold, m_desc.weight > 550); }
+    HRESULT get_Bold(bool* bold) override { return Get(bold, zm::gdi::IsBoldWeight(m_desc.weight)); }
     HRESULT put_Bold(bool bold) override
     {
         return Change(DISPID_FONT_BOLD, [&](Description& d) { d.weight = bold ? 700 : 400; });
@@ -263,7 +264,7 @@ HRESULT StdFont::GetProperty(DISPID dispid, Variant& out) const
     switch (dispid) {
     case DISPID_FONT_NAME: out = Variant(m_desc.name); return S_OK;
     case DISPID_FONT_SIZE: out = Variant(m_desc.size); return S_OK;
-    case DISPID_FONT_BOLD: out = Variant(m_desc.weight > 550); return S_OK;
+    case DISPID_FONT_BOLD: out = Variant(zm::gdi::IsBoldWeight(m_desc.weight)); return S_OK;
     case DISPID_FONT_ITALIC: out = Variant(m_desc.italic); return S_OK;
     case DISPID_FONT_UNDER: out = Variant(m_desc.underline); return S_OK;
     case DISPID_FONT_STRIKE: out = Variant(m_desc.strikethrough); return S_OK;
@@ -337,7 +338,7 @@ HRESULT StdFont::Save(IStream* stream, bool clearDirty)
     if (!stream)
         return E_POINTER;
     StreamWriter w(stream);
-    std::u16string name = m_desc.name.substr(0, kMaxStoredName);
+    std::u16string name(zm::text::CutWhole(m_desc.name, kMaxStoredName));
     std::uint16_t bits = static_cast<std::uint16_t>((m_desc.italic ? 1 : 0) | (m_desc.underline ? 2 : 0) |
                                                     (m_desc.strikethrough ? 4 : 0));
     HRESULT hr;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// DATE limits: 100-01-01 and the last second of 9999-12-31.
-constexpr double kMinDate = -657434.0;
-constexpr double kMaxDate = 2958466.0;
 
 struct DateParts {
     std::int64_t day = 0;   // days since 1899-12-30
@@ -37,7 +34,7 @@ struct DateParts {
 
 std::optional<DateParts> SplitDate(DATE date)
 {
-    if (!std::isfinite(date) || date < kMinDate || date >= kMaxDate)
+    if (!std::isfinite(date) || date < zm::civil::kOleDateMin || date > zm::civil::kOleDateMax)
         return std::nullopt;
     // The day is the integer part; the time is the fraction's magnitude (so -1.25 is
     // 1899-12-29 06:00), rounded to the second.

@@ -99,4 +99,14 @@ std::optional<std::u16string> FromUtf8Strict(std::string_view s)
     return out;
 }
 
+std::u16string_view CutWhole(std::u16string_view s, std::size_t maxUnits)
+{
+    if (s.size() <= maxUnits)
+        return s;
+    // A high surrogate last would lose its low half.
+    if (maxUnits > 0 && s[maxUnits - 1] >= 0xD800 && s[maxUnits - 1] <= 0xDBFF)
+        --maxUnits;
+    return s.substr(0, maxUnits);
+}
+
 } // namespace zm::text

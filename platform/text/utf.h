@@ -14,4 +14,8 @@ std::u16string FromUtf8(std::string_view s);
 // nullopt when s is not valid UTF-8.
 std::optional<std::u16string> FromUtf8Strict(std::string_view s);
 
+// The first maxUnits code units of s, one fewer when the cut would split a surrogate pair:
+// limits counted in code units never leave half a character behind.
+std::u16string_view CutWhole(std::u16string_view s, std::size_t maxUnits);
+
 } // namespace zm::text

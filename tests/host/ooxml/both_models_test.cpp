@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 using namespace zm::host;
 using zm::ooxml::test::TempFolder;
@@ -55,15 +56,36 @@ protected:
         request.kind = kind;
         if (kind == HostKind::Word)
             request.place.selectionStart = request.place.selectionEnd = 0;
-        std::unique_ptr<IDocumentOpener> opener;
         if (GetParam() == Model::Memory)
-            opener = std::make_unique<memory::MemoryDocumentOpener>();
-        else
-            opener = std::make_unique<ooxml::OoxmlDocumentOpener>();
-        return QueryAs<App>(opener->Open(request));
+            return QueryAs<App>(m_memory.Open(request));
+        return QueryAs<App>(ooxml::OoxmlDocumentOpener().Open(request));
+    }
+
+    // The second sheet of expense.xlsx; the in-memory workbook is given one like it.
+    ComPtr<excel::IWorksheet> SecondSheet(excel::IApplication& app)
+    {
+        if (GetParam() == Model::Memory) {
+            auto& sheets = m_memory.LastState()->workbook->sheets;
+            if (sheets.size() < 2) {
+                sheets.push_back(std::make_shared<memory::SheetData>());
+                sheets.back()->name = u"明細";
+            }
+        }
+        return app.Worksheets()->Item(2);
+    }
+    // The second slide of slides.pptx; the in-memory presentation is given one.
+    ComPtr<IShapes> SecondSlideShapes(powerpoint::IApplication& app)
+    {
+        if (GetParam() == Model::Memory) {
+            auto& slides = m_memory.LastState()->presentation->slides;
+            if (slides.size() < 2)
+                slides.push_back(std::make_shared<memory::SlideData>());
+        }
+        return app.ActivePresentation()->Slides()->Item(2)->Shapes();
     }
 
     TempFolder m_tmp;
+    memory::MemoryDocumentOpener m_memory;
 };
 
 TEST_P(BothModels, ExcelPictureTakesTheAskedSizeAndScalesBackToItsOwn)
@@ -660,6 +682,149 @@ TEST_P(BothModels, ExcelProtectionFlagsDecideWhatIsRefused)
     EXPECT_FALSE(sheet->ProtectContents());
     sheet->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
     app->Rows(u"2:2")->SetLocked(true);
+}
+
+// A selection lives on the active sheet: a shape of another sheet cannot be selected,
+// and a delete asks the protection of the shape's own sheet.
+TEST_P(BothModels, ExcelSelectionLivesOnTheActiveSheet)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto other = SecondSheet(*app);
+    auto mine = app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    auto theirs = other->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    mine->SetAlternativeText(u"mine");
+    mine->Select();
+    EXPECT_EQ(ErrorOf([&] { theirs->Select(); }), kErrObjectDefined);
+    EXPECT_EQ(ErrorOf([&] { other->Shapes()->Item(1)->Select(false); }), kErrObjectDefined);
+    auto selected = QueryAs<excel::IDrawingObject>(app->Selection().Get());
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->ShapeRange()->AlternativeText(), u"mine");
+    other->Protect(u"pw", true, true, true);
+    EXPECT_EQ(ErrorOf([&] { theirs->Delete(); }), kErrObjectDefined);
+    EXPECT_EQ(other->Shapes()->Count(), 1);
+    selected->Delete();
+    EXPECT_EQ(app->ActiveSheet()->Shapes()->Count(), 0);
+    other->Unprotect(u"pw");
+    auto again = app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    again->Select();
+    app->ActiveSheet()->Protect(u"pw", true, true, true);
+    theirs->Delete();
+    EXPECT_EQ(other->Shapes()->Count(), 0);
+    EXPECT_EQ(ErrorOf([&] { QueryAs<excel::IDrawingObject>(app->Selection().Get())->Delete(); }), kErrObjectDefined);
+    EXPECT_EQ(app->ActiveSheet()->Shapes()->Count(), 1);
+}
+
+// Every handle to a deleted shape raises the object-deleted error, also after a new shape
+// came in its place; the new shape is not touched through them.
+TEST_P(BothModels, HandlesToADeletedShapeRaiseTheObjectDeletedError)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto shapes = app->ActiveSheet()->Shapes();
+    auto shape = shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    auto twin = shapes->Item(1);
+    auto format = twin->PictureFormat();
+    auto fill = twin->Fill();
+    shape->Select();
+    auto drawing = QueryAs<excel::IDrawingObject>(app->Selection().Get());
+    ASSERT_TRUE(drawing);
+    auto range = drawing->ShapeRange();
+    shape->Delete();
+    EXPECT_EQ(app->Selection()->TypeName(), u"Range");
+    auto replacement = shapes->AddPicture(kWide, false, true, 0, 0, 100, 100);
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"AlternativeText", [&] { twin->AlternativeText(); }},
+        {"SetAlternativeText", [&] { twin->SetAlternativeText(u"x"); }},
+        {"Id", [&] { twin->Id(); }},
+        {"Width", [&] { twin->Width(); }},
+        {"SetLeft", [&] { twin->SetLeft(5); }},
+        {"SetRotation", [&] { twin->SetRotation(5); }},
+        {"ZOrder", [&] { twin->ZOrder(msoSendToBack); }},
+        {"Select", [&] { twin->Select(); }},
+        {"Delete", [&] { twin->Delete(); }},
+        {"PictureFormat", [&] { twin->PictureFormat(); }},
+        {"TransparentBackground", [&] { format->SetTransparentBackground(msoTrue); }},
+        {"TransparencyColor", [&] { format->TransparencyColor(); }},
+        {"Fill.Visible", [&] { fill->SetVisible(msoFalse); }},
+        {"ShapeRange.AlternativeText", [&] { range->SetAlternativeText(u"x"); }},
+        {"DrawingObject.Name", [&] { drawing->Name(); }},
+        {"DrawingObject.SetTop", [&] { drawing->SetTop(5); }},
+        {"DrawingObject.Select", [&] { drawing->Select(); }},
+        {"DrawingObject.Delete", [&] { drawing->Delete(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf(call), kErrObjectDeleted);
+    }
+    EXPECT_EQ(shapes->Count(), 1);
+    EXPECT_EQ(replacement->AlternativeText(), u"");
+    EXPECT_FLOAT_EQ(replacement->Left(), 0);
+    EXPECT_EQ(replacement->PictureFormat()->TransparentBackground(), msoFalse);
+    EXPECT_EQ(replacement->Fill()->Visible(), msoTrue);
+    EXPECT_EQ(app->Selection()->TypeName(), u"Range");
+}
+
+TEST_P(BothModels, HandlesToADeletedWordOrSlideShapeRaiseTheObjectDeletedError)
+{
+    auto word = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto floating = word->ActiveDocument()->Shapes();
+    auto shape = floating->AddPicture(kWide, false, true);
+    shape->Select();
+    auto twin = word->Selection()->ShapeRange();
+    twin->Delete();
+    EXPECT_EQ(word->Selection()->ShapeRange()->Count(), 0);
+    floating->AddPicture(kWide, false, true);
+    EXPECT_EQ(ErrorOf([&] { shape->SetAlternativeText(u"x"); }), kErrObjectDeleted);
+    EXPECT_EQ(ErrorOf([&] { shape->Rotation(); }), kErrObjectDeleted);
+    EXPECT_EQ(ErrorOf([&] { twin->ZOrder(msoSendBehindText); }), kErrObjectDeleted);
+    EXPECT_EQ(floating->Item(1)->AlternativeText(), u"");
+
+    auto pp = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    auto slide = pp->ActiveWindow()->Selection()->SlideRange()->Shapes();
+    auto picture = slide->AddPicture(kWide, false, true, 0, 0, -1, -1);
+    auto same = slide->Item(slide->Count());
+    picture->Delete();
+    slide->AddPicture(kWide, false, true, 0, 0, -1, -1);
+    EXPECT_EQ(ErrorOf([&] { same->SetTop(3); }), kErrObjectDeleted);
+    EXPECT_EQ(ErrorOf([&] { same->Fill()->Visible(); }), kErrObjectDeleted);
+    EXPECT_FLOAT_EQ(slide->Item(slide->Count())->Top(), 0);
+}
+
+// Shape ids are unique within a drawing part (a sheet, a slide, the word document), as
+// the file format has them: shapes are told apart by their part and id.
+TEST_P(BothModels, ShapeIdsAreUniquePerSheetAndSlide)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto other = SecondSheet(*app);
+    std::vector<std::int32_t> first, second;
+    for (int i = 0; i < 2; ++i) {
+        first.push_back(app->ActiveSheet()->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100)->Id());
+        second.push_back(other->Shapes()->AddPicture(kWide, false, true, 0, 0, 100, 100)->Id());
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(second[0], second[1]);
+    // Each sheet numbers its own shapes.
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(other->Shapes()->Item(2)->Id(), second[1]);
+    EXPECT_NE(app->ActiveSheet()->Shapes()->Item(1)->Name(), app->ActiveSheet()->Shapes()->Item(2)->Name());
+
+    auto pp = Open<powerpoint::IApplication>("slides.pptx", HostKind::PowerPoint);
+    auto one = pp->ActivePresentation()->Slides()->Item(1)->Shapes();
+    auto two = SecondSlideShapes(*pp);
+    std::int32_t a = one->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id();
+    std::int32_t b = one->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id();
+    std::int32_t c = two->AddPicture(kWide, false, true, 0, 0, -1, -1)->Id();
+    EXPECT_NE(a, b);
+    std::set<std::int32_t> onTwo;
+    for (std::int32_t i = 1; i <= two->Count(); ++i)
+        onTwo.insert(two->Item(i)->Id());
+    EXPECT_EQ(onTwo.size(), static_cast<std::size_t>(two->Count()));
+    EXPECT_TRUE(onTwo.count(c));
+
+    auto word = Open<word::IApplication>("memo.docx", HostKind::Word);
+    auto floating = word->ActiveDocument()->Shapes()->AddPicture(kWide, false, true);
+    word->Selection()->InlineShapes()->AddPicture(kWide, false, true);
+    auto another = word->ActiveDocument()->Shapes()->AddPicture(kWide, false, true);
+    EXPECT_NE(floating->Id(), another->Id());
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(Model::Memory, Model::Ooxml),

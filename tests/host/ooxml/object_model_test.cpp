@@ -1,5 +1,9 @@
 // The object model over real files, driven the way the add-in's host operations drive it.
 #include "host/object_model/excel/excel_application.h"
+#include "host/object_model/powerpoint/powerpoint_slides.h"
+#include "host/object_model/powerpoint/powerpoint_slide.h"
+#include "host/object_model/powerpoint/powerpoint_presentation.h"
+#include "host/object_model/excel/excel_drawing_object.h"
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/office_constants.h"
@@ -7,6 +11,7 @@
 #include "host/object_model/word/word_application.h"
 #include "host/ooxml/custom_properties.h"
 #include "host/ooxml/excel_workbook.h"
+#include "host/ooxml/opc_package.h"
 #include "host/ooxml/ooxml_document_opener.h"
 #include "host/ooxml/powerpoint_presentation.h"
 #include "host/ooxml/word_document.h"
@@ -41,6 +46,179 @@ ComPtr<App> Open(const std::filesystem::path& path, HostKind kind, DocumentPlace
 }
 
 using zmtest::ErrorOf;
+
+// Each host's floating shapes and its document, for the tests that run in all three.
+struct HostCase {
+    const char* name;
+    const char* fixture;
+    HostKind kind;
+    std::function<ComPtr<IShapes>(IHostApplication&)> shapes;
+    std::function<ComPtr<IHostDocument>(IHostApplication&)> document;
+};
+
+const HostCase kHosts[] = {
+    {"Word", "memo.docx", HostKind::Word,
+     [](IHostApplication& a) { return QueryAs<word::IApplication>(&a)->ActiveDocument()->Shapes(); },
+     [](IHostApplication& a) { return QueryAs<IHostDocument>(QueryAs<word::IApplication>(&a)->ActiveDocument()); }},
+    {"Excel", "expense.xlsx", HostKind::Excel,
+     [](IHostApplication& a) { return QueryAs<excel::IApplication>(&a)->ActiveSheet()->Shapes(); },
+     [](IHostApplication& a) { return QueryAs<IHostDocument>(QueryAs<excel::IApplication>(&a)->ActiveWorkbook()); }},
+    {"PowerPoint", "slides.pptx", HostKind::PowerPoint,
+     [](IHostApplication& a) { return QueryAs<powerpoint::IApplication>(&a)->ActivePresentation()->Slides()->Item(1)->Shapes(); },
+     [](IHostApplication& a) {
+         return QueryAs<IHostDocument>(QueryAs<powerpoint::IApplication>(&a)->ActivePresentation());
+     }},
+};
+
+class EveryHost : public ::testing::TestWithParam<HostCase> {};
+
+// Shapes that were in the file before it was opened keep every change made to them.
+TEST_P(EveryHost, EditsOfShapesAlreadyInTheFileAreSaved)
+{
+    const HostCase& host = GetParam();
+    TempFolder tmp;
+    auto path = tmp.Copy(host.fixture);
+    auto open = [&] { return Open<IHostApplication>(path, host.kind); };
+    std::int32_t edited = 0, moved = 0, before = 0;
+    {
+        auto app = open();
+        auto shapes = host.shapes(*app);
+        before = shapes->Count();
+        for (int i = 0; i < 3; ++i)
+            shapes->AddPicture(kSeal, false, true, 0, 0);
+        host.document(*app)->Save();
+    }
+    {
+        auto app = open();
+        auto shapes = host.shapes(*app);
+        ASSERT_EQ(shapes->Count(), before + 3);
+        auto shape = shapes->Item(before + 1);
+        auto back = shapes->Item(before + 2), gone = shapes->Item(before + 3);
+        edited = shape->Id();
+        moved = back->Id();
+        shape->SetAlternativeText(u"Perlinde.dom.user.承認");
+        shape->SetRotation(30);
+        shape->SetLockAspectRatio(false);
+        shape->SetWidth(50);
+        shape->SetHeight(20);
+        shape->SetLeft(15);
+        shape->SetTop(25);
+        shape->PictureFormat()->SetTransparentBackground(msoTrue);
+        shape->Fill()->SetVisible(msoFalse);
+        back->ZOrder(msoSendToBack);
+        gone->Delete();
+        host.document(*app)->Save();
+    }
+    auto app = open();
+    auto shapes = host.shapes(*app);
+    ASSERT_EQ(shapes->Count(), before + 2);
+    EXPECT_EQ(shapes->Item(1)->Id(), moved);
+    auto shape = shapes->Item(before + 2);
+    ASSERT_EQ(shape->Id(), edited);
+    EXPECT_EQ(shape->AlternativeText(), u"Perlinde.dom.user.承認");
+    EXPECT_FLOAT_EQ(shape->Rotation(), 30);
+    EXPECT_FALSE(shape->LockAspectRatio());
+    EXPECT_FLOAT_EQ(shape->Width(), 50);
+    EXPECT_FLOAT_EQ(shape->Height(), 20);
+    EXPECT_NEAR(shape->Left(), 15, 0.01);
+    EXPECT_NEAR(shape->Top(), 25, 0.01);
+    EXPECT_EQ(shape->PictureFormat()->TransparentBackground(), msoTrue);
+    EXPECT_EQ(shape->Fill()->Visible(), msoFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, EveryHost, ::testing::ValuesIn(kHosts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The spreadsheet's drawing objects change and delete shapes already in the file too.
+TEST(OoxmlExcel, DrawingObjectEditsOfShapesAlreadyInTheFileAreSaved)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("expense.xlsx");
+    {
+        auto app = Open<excel::IApplication>(path, HostKind::Excel);
+        app->ActiveSheet()->Shapes()->AddPicture(kSeal, false, true, 0, 0);
+        app->ActiveSheet()->Shapes()->AddPicture(kSeal, false, true, 0, 0);
+        app->ActiveWorkbook()->Save();
+    }
+    {
+        auto app = Open<excel::IApplication>(path, HostKind::Excel);
+        app->ActiveSheet()->Shapes()->Item(1)->Select();
+        auto drawing = QueryAs<excel::IDrawingObject>(app->Selection().Get());
+        ASSERT_TRUE(drawing);
+        drawing->SetLeft(40);
+        drawing->SetTop(30);
+        app->ActiveSheet()->Shapes()->Item(2)->Select();
+        QueryAs<excel::IDrawingObject>(app->Selection().Get())->Delete();
+        app->ActiveWorkbook()->Save();
+    }
+    auto app = Open<excel::IApplication>(path, HostKind::Excel);
+    auto shapes = app->ActiveSheet()->Shapes();
+    ASSERT_EQ(shapes->Count(), 1);
+    EXPECT_NEAR(shapes->Item(1)->Left(), 40, 0.01);
+    EXPECT_NEAR(shapes->Item(1)->Top(), 30, 0.01);
+}
+
+// A selected drawing object is named by the kind of its shape, as the host names them:
+// the spreadsheet placement takes the area of a rectangle, picture, drawing, line or group,
+// not of a text box or chart.
+TEST(OoxmlExcel, DrawingObjectsAreNamedByTheKindOfTheirShape)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("expense.xlsx");
+    {
+        auto app = Open<excel::IApplication>(path, HostKind::Excel);
+        app->ActiveSheet()->Shapes()->AddPicture(kSeal, false, true, 0, 0);
+        app->ActiveWorkbook()->Save();
+    }
+    auto sp = [](const std::string& props, const std::string& nv = "") {
+        return "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"ID\" name=\"S\"/><xdr:cNvSpPr" + nv +
+               "/></xdr:nvSpPr><xdr:spPr>" + props + "</xdr:spPr></xdr:sp>";
+    };
+    const std::string rect = sp("<a:prstGeom prst=\"rect\"/>"), oval = sp("<a:prstGeom prst=\"ellipse\"/>");
+    const std::string kinds[][2] = {
+        {rect, "Rectangle"},
+        {sp("<a:prstGeom prst=\"roundRect\"/>"), "Rectangle"},
+        {sp("<a:prstGeom prst=\"rect\"/>", " txBox=\"1\""), "TextBox"},
+        {oval, "Oval"},
+        {sp("<a:prstGeom prst=\"line\"/>"), "Line"},
+        {sp("<a:prstGeom prst=\"arc\"/>"), "Arc"},
+        {sp("<a:custGeom/>"), "Drawing"},
+        {"<xdr:cxnSp><xdr:nvCxnSpPr><xdr:cNvPr id=\"ID\" name=\"C\"/><xdr:cNvCxnSpPr/></xdr:nvCxnSpPr><xdr:spPr/></xdr:cxnSp>",
+         "Line"},
+        {"<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"ID\" name=\"G\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr/>" + rect +
+             "</xdr:grpSp>",
+         "GroupObject"},
+        {"<xdr:graphicFrame><xdr:nvGraphicFramePr><xdr:cNvPr id=\"ID\" name=\"Chart\"/><xdr:cNvGraphicFramePr/>"
+         "</xdr:nvGraphicFramePr><xdr:xfrm/><a:graphic/></xdr:graphicFrame>",
+         "ChartObject"},
+        {"<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice "
+         "Requires=\"a14\">" + oval + "</mc:Choice><mc:Fallback/></mc:AlternateContent>",
+         "Oval"},
+    };
+    {
+        zm::ooxml::OpcPackage pkg(path);
+        pugi::xml_node root = pkg.XmlToChange("xl/drawings/drawing1.xml").document_element();
+        int id = 100;
+        for (const auto& k : kinds) {
+            std::string shape = k[0];
+            shape.replace(shape.find("ID"), 2, std::to_string(++id));
+            std::string anchor = "<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"12700\" cy=\"12700\"/>" +
+                                 shape + "<xdr:clientData/></xdr:absoluteAnchor>";
+            ASSERT_TRUE(root.append_buffer(anchor.data(), anchor.size()));
+        }
+        pkg.Save();
+    }
+    auto app = Open<excel::IApplication>(path, HostKind::Excel);
+    auto shapes = app->ActiveSheet()->Shapes();
+    ASSERT_EQ(shapes->Count(), static_cast<std::int32_t>(std::size(kinds)) + 1);
+    shapes->Item(1)->Select();
+    EXPECT_EQ(app->Selection()->TypeName(), u"Picture");
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i][1]);
+        shapes->Item(static_cast<std::int32_t>(i) + 2)->Select();
+        EXPECT_EQ(app->Selection()->TypeName(), zm::text::FromUtf8(kinds[i][1]));
+    }
+}
 
 TEST(OoxmlWord, FloatingStampWithRotationZOrderTransparencyPropertiesAndProtection)
 {

@@ -5,7 +5,15 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <random>
+#include <tuple>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zm::ooxml;
@@ -108,6 +116,49 @@ TEST_P(Fixtures, AChangedXmlPartKeepsItsUnknownMarkup)
     EXPECT_EQ(a, b);
 }
 
+// The package writes its archives itself; a general zip library given the same changes
+// writes every entry with the same bytes (expanded and compressed) in the same order.
+TEST_P(Fixtures, EveryEntryHoldsWhatAGeneralZipLibraryWrites)
+{
+    TempFolder tmp;
+    auto ours = tmp.Copy(GetParam(), std::string("ours-") + GetParam());
+    auto reference = tmp.Copy(GetParam(), std::string("reference-") + GetParam());
+    std::string main;
+    std::string markup = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>";
+    for (int i = 0; i < 2000; ++i)
+        markup += "<p n=\"" + std::to_string(i) + "\">印鑑 stamp</p>";
+    markup += "</x>";
+    std::string picture = TempFolder::Bytes(std::filesystem::path(ZM_OFFICE_DATA) / "seal-96.png");
+    const std::string added = "perlinde/media/ß.png";
+    {
+        OpcPackage pkg(ours);
+        main = pkg.MainPart("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+        pkg.WritePart(main, markup);
+        pkg.WritePart(added, picture);
+        pkg.Save();
+    }
+    int err = 0;
+    zip_t* za = zip_open(reference.c_str(), 0, &err);
+    ASSERT_NE(za, nullptr);
+    zip_int64_t at = zip_name_locate(za, main.c_str(), 0);
+    ASSERT_EQ(zip_file_replace(za, static_cast<zip_uint64_t>(at), zip_source_buffer(za, markup.data(), markup.size(), 0), 0), 0);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 0);
+    at = zip_file_add(za, added.c_str(), zip_source_buffer(za, picture.data(), picture.size(), 0), ZIP_FL_ENC_UTF_8);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 0);
+    ASSERT_EQ(zip_close(za), 0);
+
+    auto a = RawEntries(ours), b = RawEntries(reference);
+    ASSERT_EQ(a.size(), b.size());
+    OpcPackage mine(ours), theirs(reference);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].name, b[i].name);
+        EXPECT_EQ(a[i].method, b[i].method) << a[i].name;
+        EXPECT_EQ(a[i].crc, b[i].crc) << a[i].name;
+        EXPECT_EQ(a[i].compressed, b[i].compressed) << a[i].name;
+        EXPECT_EQ(mine.ReadPart(a[i].name), theirs.ReadPart(b[i].name)) << a[i].name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Office, Fixtures,
                          ::testing::Values("memo.docx", "report.docx", "expense.xlsx", "expense-lo.xlsx", "slides.pptx"));
 
@@ -132,6 +183,10 @@ public:
         return SaveSteps::Write(fd, data, size);
     }
     int Sync(int fd) override { return m_failAt == Step::Sync ? EIO : SaveSteps::Sync(fd); }
+    int Link(int fd, const std::string& pattern, std::string& path) override
+    {
+        return m_failAt == Step::Link ? EIO : SaveSteps::Link(fd, pattern, path);
+    }
     int Close(int fd) override
     {
         int rc = SaveSteps::Close(fd);
@@ -172,7 +227,7 @@ TEST_P(SaveFaults, LeaveTheOriginalAsItWasAndNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFaults,
                          ::testing::Values(SaveSteps::Step::CreateTemp, SaveSteps::Step::Write, SaveSteps::Step::Sync,
-                                           SaveSteps::Step::Close, SaveSteps::Step::Rename));
+                                           SaveSteps::Step::Link, SaveSteps::Step::Close, SaveSteps::Step::Rename));
 
 TEST(SaveFaults, AFailedDirectorySyncStillReportsTheSavedFile)
 {
@@ -192,7 +247,24 @@ struct HostileCase {
     std::vector<std::pair<std::string, std::string>> entries;
     PackageLimits limits;
     const char* message;
+    void (*patch)(std::string& zipBytes) = nullptr;
 };
+
+void Replace(std::string& bytes, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size())
+        bytes.replace(at, from.size(), to);
+}
+
+// Sets the "encrypted" flag of entry word/a.xml in its local header and its directory record.
+void Encrypt(std::string& bytes)
+{
+    const std::string name = "word/a.xml";
+    for (auto [signature, nameAt, flagsAt] : {std::tuple{"PK\x03\x04", 30, 6}, std::tuple{"PK\x01\x02", 46, 8}})
+        for (std::size_t at = 0; (at = bytes.find(signature, at)) != std::string::npos; ++at)
+            if (bytes.compare(at + nameAt, name.size(), name) == 0)
+                bytes[at + flagsAt] |= 1;
+}
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
 
@@ -201,6 +273,11 @@ TEST_P(Hostile, PackagesAreRefusedWithAClearError)
     TempFolder tmp;
     auto path = tmp.Path() / "hostile.docx";
     MakeZip(path, GetParam().entries);
+    if (GetParam().patch) {
+        std::string bytes = TempFolder::Bytes(path);
+        GetParam().patch(bytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
     std::string before = TempFolder::Bytes(path);
     try {
         OpcPackage pkg(path, GetParam().limits);
@@ -234,7 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"word/document.xml", R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaa">]><w>&a;</w>)"}},
                     {}, "declares a document type"},
         HostileCase{"no types", {{"word/document.xml", "<w/>"}}, {}, "no content types"},
-        HostileCase{"not xml", {{"[Content_Types].xml", "<Types"}}, {}, "damaged"}),
+        HostileCase{"not xml", {{"[Content_Types].xml", "<Types"}}, {}, "damaged"},
+        HostileCase{"duplicate name",
+                    {{"[Content_Types].xml", kTypes}, {"word/a.xml", "<a/>"}, {"word/b.xml", "<b/>"}}, {},
+                    "holds the part \"word/a.xml\" twice",
+                    [](std::string& bytes) { Replace(bytes, "word/b.xml", "word/a.xml"); }},
+        HostileCase{"duplicate in another case",
+                    {{"[Content_Types].xml", kTypes}, {"word/a.xml", "<a/>"}, {"word/A.xml", "<b/>"}}, {}, "twice"},
+        HostileCase{"encrypted", {{"[Content_Types].xml", kTypes}, {"word/a.xml", "<a/>"}}, {},
+                    "has an encrypted entry (\"word/a.xml\")", Encrypt}),
     [](const auto& info) {
         std::string s = info.param.label;
         std::replace(s.begin(), s.end(), ' ', '_');
@@ -292,6 +377,176 @@ TEST(Package, SaveKeepsTheFilesPermissions)
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
+}
+
+TEST(Package, TheArchiveCommentAndFolderEntriesAreKept)
+{
+    TempFolder tmp;
+    auto path = tmp.Path() / "folders.docx";
+    const std::string comment = "scanned by the archive office \xE6\x96\x87\xE6\x9B\xB8";
+    {
+        int err = 0;
+        zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        zip_file_add(za, "[Content_Types].xml", zip_source_buffer(za, kTypes.data(), kTypes.size(), 0), 0);
+        zip_dir_add(za, "word/", 0);
+        zip_file_add(za, "word/a.xml", zip_source_buffer(za, "<a/>", 4, 0), 0);
+        zip_dir_add(za, "customXml/", 0);
+        zip_set_archive_comment(za, comment.data(), static_cast<zip_uint16_t>(comment.size()));
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    {
+        OpcPackage pkg(path);
+        EXPECT_EQ(pkg.PartNames(), (std::vector<std::string>{"[Content_Types].xml", "word/a.xml"}));
+        pkg.WritePart("word/a.xml", "<b/>");
+        pkg.Save();
+    }
+    std::vector<std::string> names;
+    for (const RawEntry& e : RawEntries(path))
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "word/", "word/a.xml", "customXml/"}));
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(za, nullptr);
+    int length = 0;
+    const char* kept = zip_get_archive_comment(za, &length, ZIP_FL_ENC_RAW);
+    EXPECT_EQ(std::string(kept ? kept : "", static_cast<std::size_t>(length)), comment);
+    zip_discard(za);
+    EXPECT_EQ(OpcPackage(path).ReadPart("word/a.xml"), "<b/>");
+}
+
+// Kills the process in the middle of writing the new package, as kill -9 does.
+class KillingSteps : public SaveSteps {
+public:
+    explicit KillingSteps(bool named) : m_named(named) {}
+    int CreateTemp(const std::string& pattern, std::string& path, int& fd) override
+    {
+        return m_named ? CreateNamedTemp(pattern, path, fd) : SaveSteps::CreateTemp(pattern, path, fd);
+    }
+    int Write(int fd, const void* data, std::size_t size) override
+    {
+        int rc = SaveSteps::Write(fd, data, size);
+        if (++m_writes == 2)
+            ::raise(SIGKILL);
+        return rc;
+    }
+
+private:
+    bool m_named;
+    int m_writes = 0;
+};
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool UnnamedFilesWorkIn(const std::filesystem::path& dir)
+{
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+class StoppedSave : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StoppedSave, LeavesNothingBehindOnceTheNextSaveRan)
+{
+    bool named = GetParam();
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    std::string before = TempFolder::Bytes(path);
+    std::mt19937 rng(3);
+    std::string noise(3 << 20, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OpcPackage pkg(path);
+        pkg.WritePart("word/media/photo.png", noise);
+        KillingSteps steps(named);
+        pkg.Save(steps);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(TempFolder::Bytes(path), before);
+    bool leftOne = named || !UnnamedFilesWorkIn(tmp.Path());
+    EXPECT_EQ(FilesIn(tmp.Path()).size(), leftOne ? 2u : 1u);
+
+    OpcPackage pkg(path);
+    pkg.WritePart("x.bin", "x");
+    pkg.Save();
+    EXPECT_EQ(FilesIn(tmp.Path()), std::vector<std::string>{"memo.docx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, StoppedSave, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+TEST(StoppedSave, OnlyLeftOverCopiesOfTheSameDocumentAreRemoved)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    auto make = [&](const std::string& name) { std::ofstream(tmp.Path() / name) << "old"; };
+    const std::vector<std::string> kept = {".memo.docx.Ab12Cd", ".memo.docx.notes", ".memo.docx.Ab12C",
+                                           ".other.docx.Ab12Cd", "memo.docx.Ab12Cd"};
+    for (const auto& name : kept)
+        make(name);
+    make(".memo.docx.Zz99Yy");
+    // The first is held by a save that still runs.
+    int held = ::open((tmp.Path() / kept[0]).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    OpcPackage pkg(path);
+    pkg.WritePart("x.bin", "x");
+    pkg.Save();
+    ::close(held);
+    std::vector<std::string> expected = kept;
+    expected.push_back("memo.docx");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(tmp.Path()), expected);
+}
+
+TEST(Package, SavingThroughASymbolicLinkSavesItsTarget)
+{
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.Path() / "real");
+    auto target = tmp.Copy("memo.docx", "real/memo.docx");
+    auto link = tmp.Path() / "link.docx";
+    std::filesystem::create_symlink("real/memo.docx", link);
+    {
+        OpcPackage pkg(link);
+        EXPECT_FALSE(pkg.ReadOnly());
+        pkg.WritePart("x.bin", "x");
+        pkg.Save();
+        EXPECT_EQ(pkg.ReadPart("x.bin"), "x");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(OpcPackage(target).ReadPart("x.bin"), "x");
+    EXPECT_EQ(FilesIn(tmp.Path()), (std::vector<std::string>{"link.docx", "real"}));
+    EXPECT_EQ(FilesIn(tmp.Path() / "real"), std::vector<std::string>{"memo.docx"});
+}
+
+TEST(Package, SaveKeepsTheFilesOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    OpcPackage pkg(path);
+    pkg.WritePart("x.bin", "x");
+    pkg.Save();
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
 }
 
 } // namespace

@@ -68,6 +68,34 @@ TEST_F(FileSystem, TempNamesHaveTheWindowsFormAndNeverRepeat)
     EXPECT_TRUE(Entries().empty());   // the plain form creates nothing
 }
 
+// Every name of the space comes once, then the call fails: it neither repeats a name nor
+// waits for ever for a new one. Run in a child, which uses its process's names up.
+TEST_F(FileSystem, TempNamesRunOutWithAnErrorInsteadOfLoopingForEver)
+{
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::vector<bool> seen(1u << 20);
+        try {
+            for (std::uint32_t i = 0; i <= (1u << 20); ++i) {
+                unsigned value = std::stoul(zm::text::ToUtf8(fs.GetTempName().substr(3, 5)), nullptr, 16);
+                if (seen[value])
+                    ::_exit(1);
+                seen[value] = true;
+            }
+            ::_exit(2);   // more names than the space holds
+        } catch (const ComError& e) {
+            ::_exit(e.Number() == kErrFileAlreadyExists ? 0 : 3);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(FileSystem, TempNamesClaimedInAFolderAreUniqueAcrossProcesses)
 {
     constexpr int kProcesses = 6;

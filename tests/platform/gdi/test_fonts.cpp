@@ -97,6 +97,12 @@ TEST(FontBadInput, ExtremeHeightsAndNamesAreClamped)
     EXPECT_FALSE(longName->ResolvedFamily().empty());
 }
 
+TEST(FontNames, ALongFaceNameIsCutOnAWholeCharacter)
+{
+    FontHandle f = CreateFontIndirect(Face(std::u16string(30, u'x') + u"\U0002000B", -10));
+    EXPECT_EQ(f->Logical().faceName, std::u16string(30, u'x'));
+}
+
 TEST(FontStyle, BoldAndItalicAreSynthesisedWhenTheFaceHasNone)
 {
     LogFont lf = Face(u"ＭＳ 明朝", -16);

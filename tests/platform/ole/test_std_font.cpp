@@ -5,6 +5,8 @@
 #include "platform/ole/ole_errors.h"
 #include "platform/ole/persist_stream.h"
 #include "platform/ole/stream.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/font_face.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,22 @@ TEST(StdFont, BoldIsTiedToTheWeight)
     f->put_Weight(500);
     f->get_Bold(&bold);
     EXPECT_FALSE(bold);
+}
+
+// A weight between the two usual ones reads and draws alike: a font that says it is bold
+// is drawn bold.
+TEST(StdFont, ABoldWeightDrawsBold)
+{
+    ComPtr<IFont> f = CreateStdFont();
+    f->put_Name(BSTR(u"ＭＳ 明朝"));
+    for (std::int16_t weight : {std::int16_t(540), std::int16_t(580), std::int16_t(650)}) {
+        f->put_Weight(weight);
+        bool bold = false;
+        f->get_Bold(&bold);
+        zm::gdi::FontHandle handle;
+        ASSERT_EQ(f->get_hFont(&handle), S_OK);
+        EXPECT_EQ(handle->SyntheticBold() || (handle->Face() && handle->Face()->Bold()), bold) << weight;
+    }
 }
 
 TEST(StdFont, RefusesValuesNoFontHasAndCutsNamesAtNul)

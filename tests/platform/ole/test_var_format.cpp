@@ -163,3 +163,19 @@ TEST(VarFormat, TakesDatesNumbersAndNull)
 }
 
 } // namespace
+
+// Dates take one range everywhere: what a variant holds as a date, formatting formats, and
+// what lies outside is refused by both.
+class DateRange : public ::testing::TestWithParam<double> {};
+
+TEST_P(DateRange, VariantAndFormattingAgree)
+{
+    std::u16string formatted;
+    bool formats = VarFormatDate(GetParam(), u"yyyy/mm/dd hh:nn:ss", 0, 0, formatted) == S_OK;
+    Variant text;
+    bool converts = Variant::Date(GetParam()).ChangeType(VT_BSTR, text) == S_OK;
+    EXPECT_EQ(formats, converts) << zm::text::ToUtf8(formatted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DateRange, ::testing::Values(
+    -657434.0, -657434.00001, 2958465.5, 2958465.99999, 2958465.999992, 2958465.999995, 2958466.0));

@@ -1,0 +1,79 @@
+#include "addin/hosts/CZmStampOpe.h"
+
+#include "addin/hosts/IZmStampOpeSite.h"
+#include "host/object_model/host_errors.h"
+#include "platform/com/com_error.h"
+
+#include <limits>
+
+namespace {
+// "Object variable or With block variable not set" (91): a member called on Nothing.
+constexpr HRESULT kErrObjectNotSet = zm::host::AutomationError(91);
+// What the ids of a shape without one, and the end of the list, read.
+constexpr std::int32_t kNoShapeID = -1;
+constexpr std::int32_t kShapeWithoutID = -2;
+} // namespace
+
+std::int32_t CZmStampOpe::GetShapeID(const ComPtr<zm::host::IShape>& objShape)
+{
+    if (!objShape)
+        return kNoShapeID;
+    try {
+        return objShape->Id();
+    } catch (const ComError&) {
+        // An inline picture or a range of several shapes has no id: that is the answer.
+        return kNoShapeID;
+    }
+}
+
+std::vector<std::int32_t> CZmStampOpe::ShapeIDsOf(const std::vector<ComPtr<zm::host::IShapes>>& shapes)
+{
+    std::int64_t count = 0;
+    for (const auto& s : shapes)
+        count += Required(s, u"GetShapeIDs")->Count();
+    if (count > std::numeric_limits<std::int16_t>::max())
+        throw ComError(zm::host::kErrOverflow,
+                       u"The document holds more than 32767 shapes; their ids cannot be listed.",
+                       Source(u"GetShapeIDs"));
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(count) + 1, 0);
+    std::size_t next = 0;
+    for (const auto& s : shapes) {
+        const std::int32_t n = s->Count();
+        for (std::int32_t i = 1; i <= n && next < ids.size() - 1; ++i) {
+            const std::int32_t id = GetShapeID(s->Item(i));
+            ids[next++] = id == kNoShapeID ? kShapeWithoutID : id;
+        }
+    }
+    return ids;
+}
+
+ComPtr<zm::host::IShapeRange> CZmStampOpe::OneShapeWithID(const ComPtr<zm::host::IShapeRange>& range)
+{
+    if (!range)
+        return {};
+    try {
+        if (range->Count() == 1 && GetShapeID(range) >= 0)
+            return range;
+    } catch (const ComError&) {
+        // A selection that cannot be read selects no stamp.
+    }
+    return {};
+}
+
+void CZmStampOpe::NoSuchMember(const char16_t* member) const
+{
+    throw ComError::MissingMember(member, m_className);
+}
+
+void CZmStampOpe::RaiseNotSet(const char16_t* member) const
+{
+    throw ComError(kErrObjectNotSet, u"No document is open, or the host has not been set up: open a document and try again.",
+                   Source(member));
+}
+
+IZmStampOpeSite& CZmStampOpe::Site(const char16_t* member) const
+{
+    if (!m_objZmStamp)
+        RaiseNotSet(member);
+    return *m_objZmStamp;
+}

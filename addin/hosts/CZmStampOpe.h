@@ -1,0 +1,44 @@
+// What the three host operation classes share: the shape ids answered alike in every
+// host, the single selected shape, and the errors a call by member name meets.
+#pragma once
+
+#include "addin/hosts/IZmStampOpe.h"
+#include "host/object_model/shapes.h"
+
+#include <initializer_list>
+#include <string>
+
+class CZmStampOpe : public IZmStampOpe {
+public:
+    // The shape's id; -1 when it has none or it cannot be read.
+    std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
+
+protected:
+    explicit CZmStampOpe(std::u16string className) : m_className(std::move(className)) {}
+
+    // The ids of every shape of these collections in order, -2 for a shape without
+    // one, and a closing 0. More than 32767 shapes raise the overflow error.
+    std::vector<std::int32_t> ShapeIDsOf(const std::vector<ComPtr<zm::host::IShapes>>& shapes);
+    // The shape range when it holds exactly one shape with an id; none otherwise.
+    ComPtr<zm::host::IShapeRange> OneShapeWithID(const ComPtr<zm::host::IShapeRange>& range);
+
+    // The missing-member automation error of this class.
+    [[noreturn]] void NoSuchMember(const char16_t* member) const;
+    // The object or, when the host answered none, the error a call on Nothing raises.
+    template <typename T>
+    ComPtr<T> Required(ComPtr<T> p, const char16_t* member) const
+    {
+        if (!p)
+            RaiseNotSet(member);
+        return p;
+    }
+    [[noreturn]] void RaiseNotSet(const char16_t* member) const;
+    std::u16string Source(const char16_t* member) const { return m_className + u"." + member; }
+
+    IZmStampOpeSite& Site(const char16_t* member) const;
+
+    IZmStampOpeSite* m_objZmStamp = nullptr;
+
+private:
+    std::u16string m_className;
+};

@@ -1,0 +1,37 @@
+// A text box, single or multi-line. Text set from code fires Change inside the assignment
+// when it differs; typing fires KeyDown and KeyPress for each key, then Change.
+#pragma once
+
+#include "platform/ui/forms/form.h"
+
+namespace zm::forms {
+
+class TextBox : public Control {
+public:
+    TextBox(Form& form, std::u16string name) : Control(form, ControlKind::TextBox, std::move(name)) {}
+
+    std::u16string Text() const { Touch(); return m_text; }
+    void Text(std::u16string value);
+    bool MultiLine() const { Touch(); return m_multiLine; }
+    void MultiLine(bool value) { Touch(); m_multiLine = value; Notify(Property::Text); }
+    bool Locked() const { Touch(); return m_locked; }
+    void Locked(bool value) { Touch(); m_locked = value; Notify(Property::Enabled); }
+
+    // The user's edit as a whole (the view reports the new text once): Change when it differs.
+    void UserEdit(std::u16string text);
+    // Typing: replaces the text by the characters given, one key at a time ("\r\n" in a
+    // multi-line box is the Enter key).
+    void UserType(const std::u16string& text);
+    void Reset() override;
+
+protected:
+    void TypeCharacter(char16_t c) override;
+    bool AcceptsReturn() const override;
+
+private:
+    std::u16string m_text;
+    bool m_multiLine = false;
+    bool m_locked = false;
+};
+
+} // namespace zm::forms

@@ -1,0 +1,104 @@
+#include "platform/ui/qt/qt_form_picture.h"
+
+#include "platform/ui/forms/form.h"
+#include "platform/ui/qt/qt_application.h"
+#include "platform/ui/qt/qt_form_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+namespace zm::ui::qt {
+
+using namespace zm::forms;
+
+namespace {
+
+std::string NameOf(const Control& c)
+{
+    QString s = QString::fromUtf16(c.Name().data(), qsizetype(c.Name().size()));
+    return s.toStdString();
+}
+
+// Frames and lines are drawn around and between controls; they may share their place.
+bool Overlaps(ControlKind kind) { return kind != ControlKind::Frame && kind != ControlKind::Line; }
+
+void CheckCaption(const Control& c, const QWidget* w, std::vector<std::string>& problems)
+{
+    int need = 0;
+    if (auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
+        // Wrapped into the label's width, the text must fit it both ways (a word too long to
+        // wrap sticks out at the side).
+        QRect need = label->fontMetrics().boundingRect(QRect(0, 0, w->width(), 10000),
+                                                       Qt::TextWordWrap | Qt::TextShowMnemonic, label->text());
+        if (need.width() > w->width() || need.height() > w->height())
+            problems.push_back(NameOf(c) + ": the caption needs " + std::to_string(need.width()) + " x " +
+                               std::to_string(need.height()) + " pixels, it has " + std::to_string(w->width()) +
+                               " x " + std::to_string(w->height()));
+        return;
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+        need = button->sizeHint().width();
+    if (need > w->width())
+        problems.push_back(NameOf(c) + ": the caption needs " + std::to_string(need) + " pixels, it has " +
+                           std::to_string(w->width()));
+}
+
+std::vector<std::string> CheckLayout(const Form& form, const QtFormView& view)
+{
+    std::vector<std::string> problems;
+    std::vector<const Control*> shown;
+    for (const Control* c : form.Controls()) {
+        QWidget* w = view.WidgetOf(*c);
+        if (!w || !w->isVisibleTo(view.Window()))
+            continue;
+        shown.push_back(c);
+        QRect inside = w->parentWidget()->rect();
+        if (!inside.contains(w->geometry()))
+            problems.push_back(NameOf(*c) + " lies outside " +
+                               (c->Container() ? NameOf(*c->Container()) : std::string("the form")));
+        CheckCaption(*c, w, problems);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Control& a = *shown[i];
+            const Control& b = *shown[j];
+            QWidget* wa = view.WidgetOf(a);
+            QWidget* wb = view.WidgetOf(b);
+            if (!Overlaps(a.Kind()) || !Overlaps(b.Kind()) || wa->parentWidget() != wb->parentWidget())
+                continue;
+            if (wa->geometry().intersects(wb->geometry()))
+                problems.push_back(NameOf(a) + " overlaps " + NameOf(b));
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+FormPicture WriteFormPicture(Form& form, const std::string& pngPath)
+{
+    FormPicture result;
+    if (!WindowSystemAvailable() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!EnsureApplication()) {
+        result.error = "Qt could not start";
+        return result;
+    }
+    form.Load();
+    QtFormView view(form);
+    view.Window()->show();
+    QApplication::processEvents();
+    result.problems = CheckLayout(form, view);
+    QImage picture = view.Picture();
+    view.Window()->hide();
+    if (!picture.save(QString::fromStdString(pngPath), "PNG"))
+        result.error = "the picture could not be written to " + pngPath;
+    else
+        result.written = true;
+    return result;
+}
+
+} // namespace zm::ui::qt

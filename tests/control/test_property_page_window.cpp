@@ -1,0 +1,121 @@
+// The property page's window: dialog 107 laid out as a form over the page model, edited by
+// the scripted user, and drawn offscreen without layout faults.
+#include "control_fixture.h"
+
+#include "control/ImpreskPpg.h"
+#include "control/ImpreskPpgWindow.h"
+
+#include "platform/system/scoped_port.h"
+#include "platform/text/utf.h"
+#include "platform/ui/forms/combo_box.h"
+#include "platform/ui/forms/scripted_user.h"
+#include "platform/ui/forms/text_box.h"
+#include "platform/ui/qt/qt_form_picture.h"
+#include "platform/ui/scripted_message_box.h"
+
+namespace {
+
+using zm::forms::ScriptedUser;
+
+struct PageWindowTest : ControlTest {
+    ComPtr<ImpreskPpg> page = ComPtr<ImpreskPpg>::Attach(new ImpreskPpg());
+    std::shared_ptr<ScriptedUser> user = std::make_shared<ScriptedUser>();
+    zm::system::ScopedPort<zm::forms::FormDisplay> display{user};
+    zm::system::ScopedPort<zm::ui::MessageBoxPort> boxes{std::make_shared<zm::ui::ScriptedMessageBox>()};
+
+    void Open(std::vector<ImpreskCtl*> controls)
+    {
+        std::vector<IUnknown*> objects;
+        for (ImpreskCtl* c : controls) objects.push_back(static_cast<IImpreskCtl*>(c));
+        page->SetObjects(objects);
+        const zm::gdi::Rect rect{0, 0, 409, 402};
+        ASSERT_EQ(page->Activate(1, &rect, false), S_OK);
+    }
+    static std::u16string Item(int id) { return u"Item" + zm::text::FromUtf8(std::to_string(id)); }
+};
+
+TEST_F(PageWindowTest, ShowsTheControlsValuesWithCaptionLinesOnLinesOfTheirOwn)
+{
+    ctl->put_StampCaption(u"X;Y");
+    ctl->put_StampType(ImpreskType(5));
+    Open({ctl.Get()});
+    ImpreskPpgWindow window(*page);
+    window.Show();
+    auto* caption = static_cast<zm::forms::TextBox*>(window.Item(ImpreskPpg::IDC_STAMPCAPTION));
+    EXPECT_EQ(caption->Text(), u"X\r\nY");
+    EXPECT_TRUE(caption->MultiLine());
+    auto* type = static_cast<zm::forms::ComboBox*>(window.Item(ImpreskPpg::IDC_STAMPTYPE));
+    EXPECT_EQ(type->Text(), u"5 - CaptionName");
+    EXPECT_EQ(type->ListCount(), 8);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+}
+
+TEST_F(PageWindowTest, ATypedThirdLineAppliesAsAThirdPart)
+{
+    ctl->put_StampCaption(u"X;Y");
+    Open({ctl.Get()});
+    ImpreskPpgWindow window(*page);
+    window.Show();
+    ScriptedUser::Type(window, Item(ImpreskPpg::IDC_STAMPCAPTION), u"X\r\nY\r\nZ");
+    EXPECT_EQ(page->IsPageDirty(), S_OK);
+    ASSERT_EQ(page->Apply(), S_OK);
+    BSTR caption;
+    ctl->get_StampCaption(&caption);
+    EXPECT_EQ(caption, u"X;Y;Z");
+}
+
+TEST_F(PageWindowTest, NumberBoxesTakeDigitsOnlyAndAnEmptyBoxAppliesZero)
+{
+    ctl->put_FrameCornerRoundRate(40);
+    Open({ctl.Get()});
+    ImpreskPpgWindow window(*page);
+    window.Show();
+    ScriptedUser::Type(window, Item(ImpreskPpg::IDC_STAMPWIDTH), u"1a2");
+    EXPECT_EQ(static_cast<zm::forms::TextBox*>(window.Item(ImpreskPpg::IDC_STAMPWIDTH))->Text(), u"12");
+    ScriptedUser::Type(window, Item(ImpreskPpg::IDC_FRAMECORNERROUNDRATE), u"");
+    ASSERT_EQ(page->Apply(), S_OK);
+    std::int16_t rate = -1;
+    ctl->get_FrameCornerRoundRate(&rate);
+    EXPECT_EQ(rate, 0);
+}
+
+TEST_F(PageWindowTest, ChoosingAndTickingReachEverySelectedControl)
+{
+    auto second = ComPtr<ImpreskCtl>::Attach(new ImpreskCtl());
+    Open({ctl.Get(), second.Get()});
+    ImpreskPpgWindow window(*page);
+    window.Show();
+    ScriptedUser::Choose(window, Item(ImpreskPpg::IDC_FRAMESHAPE), u"3 - Rect");
+    ScriptedUser::Tick(window, Item(ImpreskPpg::IDC_WATERMARK), true);
+    ASSERT_EQ(page->Apply(), S_OK);
+    for (ImpreskCtl* c : {ctl.Get(), second.Get()}) {
+        ImpreskFrame shape{};
+        c->get_FrameShape(&shape);
+        EXPECT_EQ(shape, ImpreskFrame(3));
+        std::int32_t watermark = 0;
+        c->get_Watermark(&watermark);
+        EXPECT_EQ(watermark, 1);
+    }
+}
+
+TEST_F(PageWindowTest, ATypeOutsideTheListSelectsNothing)
+{
+    ctl->put_StampType(ImpreskType(9));
+    Open({ctl.Get()});
+    ImpreskPpgWindow window(*page);
+    EXPECT_EQ(static_cast<zm::forms::ComboBox*>(window.Item(ImpreskPpg::IDC_STAMPTYPE))->ListIndex(), -1);
+}
+
+TEST_F(PageWindowTest, PictureHasNoLayoutFaults)
+{
+    ctl->put_StampCaption(u"営業部;第一課");
+    Open({ctl.Get()});
+    ImpreskPpgWindow window(*page);
+    auto result = zm::ui::qt::WriteFormPicture(window, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/ImpreskPpg.png");
+    EXPECT_TRUE(result.written) << result.error;
+    std::string problems;
+    for (const auto& p : result.problems) problems += p + "\n";
+    EXPECT_TRUE(result.problems.empty()) << problems;
+}
+
+} // namespace

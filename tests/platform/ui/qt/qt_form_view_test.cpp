@@ -1,0 +1,168 @@
+// The Qt view under the offscreen platform: widgets follow the model without raising events,
+// user actions on the widgets become the model's events, modal forms run their own loop.
+#include "tests/platform/ui/forms/sample_form.h"
+
+#include "platform/system/scoped_port.h"
+#include "platform/ui/qt/qt_application.h"
+#include "platform/ui/qt/qt_form_display.h"
+#include "platform/ui/qt/qt_form_picture.h"
+#include "platform/ui/qt/qt_form_view.h"
+#include "platform/ui/forms/twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace zm::forms::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class QtView : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(zm::ui::qt::EnsureApplication()); }
+
+    std::shared_ptr<zm::ui::qt::QtFormDisplay> qt = std::make_shared<zm::ui::qt::QtFormDisplay>();
+    zm::system::ScopedPort<FormDisplay> display{qt};
+    SampleForm form;
+
+    zm::ui::qt::QtFormView& View() { return *qt->ViewOf(form); }
+    template <class W>
+    W* Widget(const Control& c) { return qobject_cast<W*>(View().WidgetOf(c)); }
+
+    void ShowQuietly()
+    {
+        form.Show();
+        QApplication::processEvents();
+        form.log.clear();
+    }
+};
+
+TEST_F(QtView, WidgetsFollowTheModelWithoutEventsOfTheirOwn)
+{
+    ShowQuietly();
+    form.chkOption.Value(vbChecked);
+    form.txtName.Text(u"新しい名前");
+    form.txtMemo.Text(u"一\r\n二");
+    form.cmbList.ListIndex(2);
+    form.sldSize.Value(45);
+    form.cmdOK.Enabled(false);
+    EXPECT_EQ(Widget<QCheckBox>(form.chkOption)->checkState(), Qt::Checked);
+    EXPECT_EQ(Widget<QLineEdit>(form.txtName)->text(), QString::fromUtf8("新しい名前"));
+    EXPECT_EQ(Widget<QPlainTextEdit>(form.txtMemo)->toPlainText(), QString::fromUtf8("一\n二"));
+    EXPECT_EQ(Widget<QComboBox>(form.cmbList)->currentText(), QString::fromUtf8("青"));
+    EXPECT_EQ(Widget<QSlider>(form.sldSize)->value(), 45);
+    EXPECT_FALSE(View().WidgetOf(form.cmdOK)->isEnabled());
+    // Each assignment raised its own event once; the widgets' updates raised none.
+    EXPECT_EQ(form.log, (Log{"chkOption_Click", "txtName_Change", "txtMemo_Change", "cmbList_Click", "sldSize_Change"}));
+}
+
+TEST_F(QtView, ControlsArePlacedFromTheirTwips)
+{
+    ShowQuietly();
+    int dpi = View().Dpi();
+    QRect r = View().WidgetOf(form.cmdOK)->geometry();
+    EXPECT_EQ(r, QRect(TwipsToPixels(3240, dpi), TwipsToPixels(5280, dpi), TwipsToPixels(1215, dpi), TwipsToPixels(375, dpi)));
+    EXPECT_EQ(View().Window()->width(), TwipsToPixels(6000, dpi));
+    // Inside a frame, positions count from the frame.
+    EXPECT_EQ(View().WidgetOf(form.optB)->parentWidget(), View().WidgetOf(form.fraChoice));
+    EXPECT_EQ(View().WidgetOf(form.optB)->x(), TwipsToPixels(1200, dpi));
+}
+
+TEST_F(QtView, UserActionsOnWidgetsBecomeModelEvents)
+{
+    ShowQuietly();
+    Widget<QCheckBox>(form.chkOption)->click();
+    EXPECT_EQ(form.chkOption.Value(), vbChecked);
+    Widget<QSlider>(form.sldSize)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form.sldSize.Value(), 31);
+    QLineEdit* edit = Widget<QLineEdit>(form.txtName);
+    edit->setFocus();
+    edit->selectAll();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+    QApplication::sendEvent(edit, &press);
+    EXPECT_EQ(form.txtName.Text(), u"z");
+    EXPECT_EQ(form.log, (Log{"txtName_LostFocus", "chkOption_GotFocus", "chkOption_Click", "chkOption_LostFocus",
+                             "sldSize_GotFocus", "sldSize_Scroll", "sldSize_Change", "sldSize_LostFocus",
+                             "txtName_GotFocus", "txtName_KeyDown 90", "txtName_KeyPress 122", "txtName_Change"}));
+}
+
+TEST_F(QtView, AKeyPressHandlerCanRefuseTheCharacter)
+{
+    ShowQuietly();
+    QLineEdit* edit = Widget<QLineEdit>(form.txtName);
+    edit->setFocus();
+    edit->end(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(edit, &press);
+    EXPECT_EQ(form.txtName.Text(), u"design");
+    EXPECT_EQ(edit->text(), QString("design"));
+}
+
+TEST_F(QtView, TheCloseBoxAsksTheFormAndUnloadingTakesTheWindowAway)
+{
+    ShowQuietly();
+    form.refuseClose = 1;
+    View().Window()->close();
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_NE(qt->ViewOf(form), nullptr);
+    form.refuseClose = 0;
+    View().Window()->close();
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_EQ(qt->ViewOf(form), nullptr);
+    EXPECT_EQ(form.log, (Log{"Form_QueryUnload 0", "Form_QueryUnload 0", "Form_Unload"}));
+}
+
+TEST_F(QtView, AModalFormRunsItsOwnLoopUntilItUnloads)
+{
+    QTimer::singleShot(0, [this] {
+        auto* ok = qobject_cast<QPushButton*>(View().WidgetOf(form.cmdOK));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    form.Show(vbModal);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(form.m_bOK);
+}
+
+TEST_F(QtView, EnterInALineBoxPressesTheDefaultButton)
+{
+    ShowQuietly();
+    QLineEdit* edit = Widget<QLineEdit>(form.txtName);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(edit, &press);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(form.m_bOK);
+}
+
+TEST_F(QtView, OnlyTheSelectedTabsControlsAreShown)
+{
+    ShowQuietly();
+    QWidget* onPage1 = View().WidgetOf(form.chkOnPage1);
+    EXPECT_FALSE(onPage1->isVisible());
+    form.tabPages.Tab(1);
+    EXPECT_TRUE(onPage1->isVisible());
+}
+
+TEST(QtFormPicture, TheSampleFormIsDrawnWithoutLayoutFaults)
+{
+    ASSERT_TRUE(zm::ui::qt::EnsureApplication());
+    SampleForm form;
+    auto result = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmSample.png");
+    EXPECT_TRUE(result.written) << result.error;
+    std::string problems;
+    for (const auto& p : result.problems) problems += p + "\n";
+    EXPECT_TRUE(result.problems.empty()) << problems;
+}
+
+} // namespace
+} // namespace zm::forms::testing
