@@ -25,7 +25,7 @@ protected:
         auto state = std::make_shared<zm::host::memory::HostState>();
         state->word = std::make_shared<zm::host::memory::WordDocumentData>();
         m_app = zm::host::memory::MakeMemoryApplication(state);
-        m_stamp->Connection(m_app, nullptr, &m_ope);
+        m_stamp->Connection(m_app, FakeComAddIn::Create(), &m_ope);
         m_boxesBefore = m_boxes->Shown().size();
     }
     void TearDown() override

@@ -8,6 +8,8 @@
 
 #include "stampbook/CZm_FontNames.h"
 
+#include "host/commandbars/command_bar.h"
+#include "host/commandbars/command_bars.h"
 #include "host/memory/memory_application.h"
 
 #include <algorithm>
@@ -27,6 +29,24 @@ void ClearFontNames()
 {
     while (g_objFontNames.Count() > 0)
         g_objFontNames.RemoveItem(0);
+}
+
+bool HasToolbar(const ComPtr<zm::host::IHostApplication>& app)
+{
+    const auto bars = app->CommandBars();
+    for (std::int32_t i = 1; i <= bars->Count(); ++i)
+        if (bars->Item(i)->Name() == u"Perlinde")
+            return true;
+    return false;
+}
+
+bool HasMenu(const ComPtr<zm::host::IHostApplication>& app)
+{
+    const auto bars = app->CommandBars();
+    for (std::int32_t i = 1; i <= bars->Count(); ++i)
+        if (bars->Item(i)->FindControl(u"#PERLINDE"))
+            return true;
+    return false;
 }
 
 int CountOf(const std::vector<std::string>& calls, const std::string& call)
@@ -50,7 +70,7 @@ protected:
     void Connect(CZmStamp& z, HostKind kind = HostKind::Word)
     {
         m_app = MemoryHost(kind);
-        z.Connection(m_app, nullptr, &m_ope);
+        z.Connection(m_app, FakeComAddIn::Create(), &m_ope);
     }
 
     FakeOpe m_ope;
@@ -95,6 +115,7 @@ struct FlagCase {
     std::optional<std::u16string> variable;
     bool hostVisible;
     int visibleAsked;
+    bool barsBuilt;
 };
 
 class SkipBuildFlag : public Connection, public ::testing::WithParamInterface<FlagCase> {};
@@ -107,17 +128,43 @@ TEST_P(SkipBuildFlag, AsksTheHostsVisibilityOnlyForTheExactFlagWord)
     m_ope.visible = c.hostVisible;
     Connect(*m_stamp);
     EXPECT_EQ(CountOf(m_ope.calls, "Visible"), c.visibleAsked);
+    EXPECT_EQ(HasMenu(m_app), c.barsBuilt);
+    EXPECT_EQ(HasToolbar(m_app), c.barsBuilt);
     // The rest of the connection runs whatever the bars do.
     EXPECT_EQ(g_objFontNames.Count(), 2);
     EXPECT_TRUE(BoxTexts().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkipBuildFlag, ::testing::Values(
-    FlagCase{"Unset", std::nullopt, false, 0},
-    FlagCase{"AfterAnotherWord", u"COMPAT_APPDATA,INVISIBLE_SKIP_BUILD", false, 1},
-    FlagCase{"VisibleHost", u"INVISIBLE_SKIP_BUILD", true, 1},
-    FlagCase{"LowerCase", u"invisible_skip_build", false, 0}),
+    FlagCase{"Unset", std::nullopt, false, 0, true},
+    FlagCase{"AfterAnotherWord", u"COMPAT_APPDATA,INVISIBLE_SKIP_BUILD", false, 1, false},
+    FlagCase{"VisibleHost", u"INVISIBLE_SKIP_BUILD", true, 1, true},
+    FlagCase{"LowerCase", u"invisible_skip_build", false, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Connection, SkipBuildToolbarBuildsTheMenuAlone)
+{
+    Write(Data() / "#ZmStamp.USR", "SkipBuildToolbar=True\r\n");
+    Connect(*m_stamp);
+    EXPECT_TRUE(HasMenu(m_app));
+    EXPECT_FALSE(HasToolbar(m_app));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(Connection, BarsStayAtHostShutdownAndGoWhenTheUserUnloads)
+{
+    Connect(*m_stamp);
+    m_stamp->Disconnection(0);
+    EXPECT_TRUE(HasMenu(m_app));
+    EXPECT_TRUE(HasToolbar(m_app));
+    const auto app = m_app;
+    ComPtr<CZmStamp> second = ComPtr<CZmStamp>::Attach(new CZmStamp(nullptr, Factories()));
+    second->Connection(app, FakeComAddIn::Create(), &m_ope);
+    second->Disconnection(1);
+    EXPECT_FALSE(HasMenu(app));
+    EXPECT_FALSE(HasToolbar(app));
+    EXPECT_TRUE(BoxTexts().empty());
+}
 
 TEST_F(Connection, ASecondConnectionOnTheThreadDoesNotAskForTheFontsAgain)
 {
