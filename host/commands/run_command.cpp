@@ -164,8 +164,13 @@ int Run(const RunOptions& o)
         }
         if (!o.noSave) {
             auto doc = session.ActiveDocument();
-            if (doc && doc->ReadOnly()) {
+            if (doc && doc->ReadOnly() && o.readOnly) {
                 Error(u"The document was opened read-only and is not saved.");
+            } else if (doc && doc->ReadOnly()) {
+                // The save was asked for and cannot happen: a failed save, as any other.
+                Error(u"The document \"" + U16(o.file) + u"\" cannot be written (the file or its folder is "
+                      u"read-only), so it was not saved; make it writable, or run with --read-only.");
+                code = kExitDocument;
             } else {
                 try {
                     session.SaveDocument();
