@@ -5,6 +5,7 @@
 #include "addin/hosts/CZmStampOpeExcel.h"
 #include "addin/hosts/CZmStampOpePowerPoint.h"
 #include "addin/hosts/CZmStampOpeWord.h"
+#include "tests/addin/commandbars/fake_com_add_in.h"
 #include "tests/addin/open_document.h"
 #include "tests/addin/zm_stamp_fixture.h"
 #include "tests/support/error_of.h"
@@ -44,7 +45,7 @@ protected:
         m_doc = std::make_unique<OpenDocument>(model, kind);
         m_ope = MakeOpe(kind);
         m_ope->Setup(m_doc->App(), m_stamp.Get());
-        m_stamp->Connection(m_doc->App(), nullptr, m_ope.get());
+        m_stamp->Connection(m_doc->App(), MakeHostObject<FakeComAddIn>(), m_ope.get());
         m_stamp->StampProtectPassword(kStampPassword);
     }
     void TearDown() override
