@@ -1,6 +1,6 @@
 #include "host/commands/run_command.h"
 
-#include "host/commands/control_registration.h"
+#include "host/commands/host_start.h"
 #include "host/host_session.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
@@ -130,15 +130,7 @@ int Run(const RunOptions& o)
     options.request.place.slide = o.slide;
     options.report = [](const std::u16string& text) { Error(text); };
 
-    // Message boxes of a run without windows go to stderr with their answer.
-    auto previous = zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
-
-    // The system's own modules are there at the first run, as an installation puts them.
-    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
-        std::u16string why;
-        if (!ensure(why))
-            Error(why + u" The host starts without it.");
-    }
+    HostStart start(answer, Error);
 
     int code = kExitOk;
     try {
@@ -149,7 +141,6 @@ int Run(const RunOptions& o)
             session.Start(o.inMemory ? static_cast<IDocumentOpener&>(memoryOpener) : fileOpener);
         } catch (const ComError& e) {
             Error(u"The document \"" + U16(o.file) + u"\" could not be opened: " + e.Description());
-            zm::ui::MessageBoxPort::SetCurrent(previous);
             return kExitDocument;
         }
         std::u16string failure;
@@ -185,7 +176,6 @@ int Run(const RunOptions& o)
         Error(e.Description());
         code = code == kExitOk ? kExitCommandFailed : code;
     }
-    zm::ui::MessageBoxPort::SetCurrent(previous);
     return code;
 }
 
@@ -203,7 +193,7 @@ Subcommand AddRunCommand(CLI::App& app)
         ->required();
     run->add_option("--host", o->host, "The host, when the extension does not tell it")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
-    auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\")");
+    auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\"; perlinde controls lists the tags and menu paths the add-ins offer)");
     run->add_option("--text", o->text, "With --click on a combo box: the entry picked or typed (\"@STAMPS\" and a stamp's name)")
         ->needs(click);
     auto* menu = run->add_option("--menu", o->menu,
