@@ -537,6 +537,10 @@ void QtFormView::Sync(const Control& c, Property what)
     case ControlKind::TextBox:
         if (what == Property::Text) {
             auto& box = static_cast<const TextBox&>(c);
+            Qt::Alignment align = box.Alignment() == Alignment::RightJustify ? Qt::AlignRight
+                                  : box.Alignment() == Alignment::Center     ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+            if (auto* line = qobject_cast<QLineEdit*>(w)) line->setAlignment(align | Qt::AlignVCenter);
             if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
                 const QSignalBlocker blockDocument(e->document());
                 if (FromWidgetText(e->toPlainText()) != box.Text()) e->setPlainText(ToWidgetText(box.Text()));
