@@ -1,5 +1,6 @@
 #include "addin/addin_designer.h"
 
+#include "addin/call_result.h"
 #include "addin/dsrExcel.h"
 #include "addin/dsrPowerPoint.h"
 #include "addin/dsrWord.h"
@@ -8,29 +9,6 @@
 #include "host/object_model/host_object_impl.h"
 #include "platform/com/com_error.h"
 #include "platform/com/no_type_info.h"
-
-#include <exception>
-#include <new>
-
-namespace {
-
-// A failure inside a handler becomes the handler's answer to the host.
-template <typename Body>
-HRESULT AsResult(Body body)
-{
-    try {
-        body();
-        return S_OK;
-    } catch (const ComError& e) {
-        return FAILED(e.Number()) ? e.Number() : E_FAIL;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::exception&) {
-        return E_UNEXPECTED;
-    }
-}
-
-} // namespace
 
 template <typename Face>
 AddinDesigner<Face>::AddinDesigner(ComModule* module) : ComObject<zm::host::IDTExtensibility2, Face>(module, nullptr)
@@ -86,6 +64,9 @@ HRESULT AddinDesigner<Face>::OnDisconnection(zm::host::ext_DisconnectMode remove
     // The add-in object disconnects even when winding the host down failed:
     // it saves the user's settings and stamps. The first failure is the answer.
     const HRESULT wound = AsResult([&] {
+        // First of all: no smart-tag verb may reach an add-in object on its way out.
+        if (m_objZmStamp)
+            TakeFromSmartTags(*m_objZmStamp);
         if (m_objOpe)
             BeforeDisconnection(*m_objOpe);
     });

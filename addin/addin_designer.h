@@ -56,8 +56,10 @@ protected:
 
     // The host's operation object.
     virtual std::unique_ptr<IZmStampOpe> MakeOpe() = 0;
-    // Word and Excel hand their add-in object to the smart-tag manager.
+    // Word and Excel hand their add-in object to the smart-tag manager, and
+    // take it back when they disconnect.
     virtual void HandToSmartTags(CZmStamp&) {}
+    virtual void TakeFromSmartTags(CZmStamp&) {}
     // Excel winds its operation object down before the add-in object disconnects.
     virtual void BeforeDisconnection(IZmStampOpe&) {}
 

@@ -1,5 +1,7 @@
 #include "addin/smarttags/modZmStampSmartTag.h"
 
+#include "addin/smarttags/CZmStampSmartTag.h"
+
 #include "stampbook/modZmStamp.h"
 
 #include "platform/registry/registry_key.h"
@@ -37,7 +39,18 @@ void RegisterOne(const std::u16string& strParent, const char16_t* strProgId, con
                        kZmStampTitle);
 }
 
+// The thread's manager: the host calls the add-in and its smart tags on its
+// user-interface thread, so they all meet here.
+thread_local ComPtr<CZmStampSmartTag> t_objSharedSmartTag;
+
 } // namespace
+
+ComPtr<CZmStampSmartTag> SharedSmartTag()
+{
+    if (!t_objSharedSmartTag)
+        t_objSharedSmartTag = ComPtr<CZmStampSmartTag>::Attach(new CZmStampSmartTag());
+    return t_objSharedSmartTag;
+}
 
 void RegisterSmartTag()
 {
