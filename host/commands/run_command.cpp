@@ -7,6 +7,7 @@
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
 #include "platform/ui/console_message_box.h"
+#include "platform/ui/qt/qt_window_system.h"
 
 #include <iostream>
 #include <memory>
@@ -148,6 +149,8 @@ int Run(const RunOptions& o)
             failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
         else if (!o.menu.empty()) failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
+        // The add-in's modeless windows stay until the user closes the last of them.
+        if (start.Windows()) zm::ui::qt::RunWhileFormsShown();
         if (failure.empty() && !o.unload.empty()) failure = session.Unload(U16(o.unload));
         if (!failure.empty()) {
             Error(failure);
@@ -208,8 +211,10 @@ Subcommand AddRunCommand(CLI::App& app)
         "Then unload the add-in with this ProgID as the user does: it is disconnected with mode 1 "
         "and no longer loads at start");
     run->add_option("--answer", o->answer,
-        "Answer every message box with this button (ok, cancel, yes, no, abort, retry, ignore); "
-        "default: each box's default button. Boxes are written to stderr.");
+        "Without a window system: answer every message box and dialog with this button (ok, cancel, "
+        "yes, no, abort, retry, ignore); default: each box's default button, and a dialog's default "
+        "button or else its close box. Boxes and dialogs are written to stderr. With a window system "
+        "(DISPLAY or WAYLAND_DISPLAY) they open as windows and the run waits until the last one closes.");
     run->add_flag("--hidden", o->hidden, "The host counts as not visible (add-ins may skip their bars)");
     run->add_flag("--read-only", o->readOnly, "Open the document read-only; it is then not saved");
     run->add_flag("--no-save", o->noSave, "Do not save the document");
