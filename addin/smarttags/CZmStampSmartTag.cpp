@@ -93,7 +93,7 @@ void CZmStampSmartTag::FillStampNames()
     CZmStampBook objStampBook;
     objStampBook.LoadStampIndex();
     const CZmStampNames& names = objStampBook.StampNames();
-    for (long i = 1; i <= names.Count(); ++i)
+    for (long i = 0; i < names.Count(); ++i)
         m_colZmStampNames.push_back(names.Item(i)->LabelName());
 }
 

@@ -14,8 +14,8 @@
 
 #include "host/memory/memory_application.h"
 #include "host/memory/memory_model.h"
-#include "host/object_model/excel.h"
-#include "host/object_model/word.h"
+#include "host/object_model/excel/excel_application.h"
+#include "host/object_model/word/word_application.h"
 #include "host/smarttags/smart_tag_host.h"
 #include "platform/registry/registry_key.h"
 #include "platform/system/process_launcher.h"
@@ -265,6 +265,7 @@ TEST_P(StampVerb, SelectsTheStampAndTheTargetAsTheConfirmationLeftThem)
         c.answer(f);
     });
     MakeStamps({u"Tanaka"});
+    m_stamp->SelectStamp(u"*");
     auto source = Open(HostKind::Word, {u"承認 Tanaka"});
     Connect(HostKind::Word);
     m_stamp->StampActionPropertyConfirm(c.confirm);
@@ -305,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Confirmations, StampVerb, ::testing::Values(
 TEST_F(SmartTags, AStampVerbReachesOnlyTheAddInOfItsOwnConnectedHost)
 {
     MakeStamps({u"Tanaka"});
+    m_stamp->SelectStamp(u"*");
     auto source = Open(HostKind::Word, {u"Tanaka"});
     Connect(HostKind::Word);
     m_ope.calls.clear();
@@ -334,8 +336,9 @@ TEST_F(SmartTags, NoVerbReachesTheAddInOfADisconnectedDesigner)
     const std::u16string before = objZmStamp.SelectStamp();
     for (auto& tag : m_host.Recognize(*source))
         for (auto& verb : m_host.Verbs(tag, kWordApp))
-            if (verb.name == u"Stamp1")
+            if (verb.name == u"Stamp1") {
                 EXPECT_EQ(m_host.Invoke(tag, verb, *source, kWordApp), S_OK);
+            }
     EXPECT_EQ(objZmStamp.SelectStamp(), before);
     EXPECT_TRUE(m_state->word->shapes->items.empty() && m_state->word->inlineShapes->items.empty());
 }
