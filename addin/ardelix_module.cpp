@@ -1,5 +1,5 @@
 // The add-in module's exports: the object map of its creatable classes (the
-// three add-in designers and the smart-tag classes) with their class factories, the unload answer from
+// three add-in designers, the stamp book and the smart-tag classes) with their class factories, the unload answer from
 // the module's lock count, and registration: the classes and the designers'
 // COM add-in entries for the current user's Word, Excel and PowerPoint,
 // written and removed as one transaction.
@@ -11,6 +11,7 @@
 #include "addin/smarttags/CZmStampSmartTag_Zelmarc.h"
 #include "addin/smarttags/SmartTagAction.h"
 #include "addin/smarttags/SmartTagRecognizer.h"
+#include "addin/stamp_book_face.h"
 
 #include "platform/com/class_factory.h"
 #include "platform/com/module_file.h"
@@ -71,7 +72,12 @@ const ClassEntry kClasses[] = {
     {CZmStampSmartTag::clsid, ClassFactory::CreatorOf<CZmStampSmartTag>(), false},
     {CZmStampSmartTag_Stamp::clsid, ClassFactory::CreatorOf<CZmStampSmartTag_Stamp>(), false},
     {CZmStampSmartTag_Zelmarc::clsid, ClassFactory::CreatorOf<CZmStampSmartTag_Zelmarc>(), false},
+    {CLSID_CZmStampBook, ClassFactory::CreatorOf<StampBookFace>(), false},
 };
+
+// The stamp book, for programs that draw or list the user's stamps.
+const ServerRegistration::Class kStampBookClass{CLSID_CZmStampBook, u"Zelmarc/Office Perlinde Stamp Book",
+                                                kZmStampBookProgId, {}};
 
 ServerRegistration::Class ClassOf(const Designer& d)
 {
@@ -114,6 +120,7 @@ HRESULT DllRegisterServer()
     }
     for (const SmartTagClass& c : kSmartTagClasses)
         reg.AddClass(ClassOf(c));
+    reg.AddClass(kStampBookClass);
     return reg.Commit();
 }
 
@@ -129,5 +136,6 @@ HRESULT DllUnregisterServer()
     // Keys naming classes nobody serves would be reported by every host start.
     reg.Transaction().DeleteTree(HKEY_CURRENT_USER, kSmartTagRecognizerKey);
     reg.Transaction().DeleteTree(HKEY_CURRENT_USER, kSmartTagActionKey);
+    reg.RemoveClass(kStampBookClass);
     return reg.Commit();
 }

@@ -35,7 +35,7 @@ std::u16string UpperCase(const std::u16string& s)
 
 } // namespace
 
-CZmStampSmartTag::CZmStampSmartTag(ComModule* module, IUnknown* outer) : SmartTagObject(module, outer)
+CZmStampSmartTag::CZmStampSmartTag(ComModule* module, IUnknown* outer) : AddinObject(module, outer)
 {
     m_objSmartTags[0] = ComPtr<_CZmStampSmartTagType>::Attach(new CZmStampSmartTag_Stamp(module, nullptr, this));
     m_objSmartTags[1] = ComPtr<_CZmStampSmartTagType>::Attach(new CZmStampSmartTag_Zelmarc(module, nullptr));

@@ -7,7 +7,7 @@
 
 #include "addin/CZmStamp.h"
 #include "addin/smarttags/_CZmStampSmartTagType.h"
-#include "addin/smarttags/smart_tag_object.h"
+#include "addin/addin_object.h"
 
 #include "host/smarttags/smart_tag_recognizer.h"
 #include "platform/com/com_ptr.h"
@@ -27,7 +27,7 @@ protected:
     ~_CZmStampSmartTag() = default;
 };
 
-class CZmStampSmartTag final : public SmartTagObject<_CZmStampSmartTag> {
+class CZmStampSmartTag final : public AddinObject<_CZmStampSmartTag> {
 public:
     // {6F1D2A83-4C3B-4E57-9A20-31B7C5D8E902}
     static constexpr CLSID clsid =

@@ -52,7 +52,7 @@ bool PicturePlaced(const ZmStamp& objZmStamp)
 } // namespace
 
 CZmStampSmartTag_Stamp::CZmStampSmartTag_Stamp(ComModule* module, IUnknown* outer, CZmStampSmartTag* objManager)
-    : SmartTagObject(module, outer), m_objManager(objManager)
+    : AddinObject(module, outer), m_objManager(objManager)
 {
 }
 

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "addin/smarttags/_CZmStampSmartTagType.h"
-#include "addin/smarttags/smart_tag_object.h"
+#include "addin/addin_object.h"
 
 #include <memory>
 
 class CZmStampSmartTag;
 class dlgConfirmStampActionProperty;
 
-class CZmStampSmartTag_Stamp final : public SmartTagObject<_CZmStampSmartTagType> {
+class CZmStampSmartTag_Stamp final : public AddinObject<_CZmStampSmartTagType> {
 public:
     // {6F1D2A84-4C3B-4E57-9A20-31B7C5D8E902}
     static constexpr CLSID clsid =

@@ -38,7 +38,7 @@ const MakerVerb& VerbAt(std::int32_t nIndex)
 
 } // namespace
 
-CZmStampSmartTag_Zelmarc::CZmStampSmartTag_Zelmarc(ComModule* module, IUnknown* outer) : SmartTagObject(module, outer)
+CZmStampSmartTag_Zelmarc::CZmStampSmartTag_Zelmarc(ComModule* module, IUnknown* outer) : AddinObject(module, outer)
 {
 }
 

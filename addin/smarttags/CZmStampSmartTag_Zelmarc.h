@@ -3,9 +3,9 @@
 #pragma once
 
 #include "addin/smarttags/_CZmStampSmartTagType.h"
-#include "addin/smarttags/smart_tag_object.h"
+#include "addin/addin_object.h"
 
-class CZmStampSmartTag_Zelmarc final : public SmartTagObject<_CZmStampSmartTagType> {
+class CZmStampSmartTag_Zelmarc final : public AddinObject<_CZmStampSmartTagType> {
 public:
     // {6F1D2A85-4C3B-4E57-9A20-31B7C5D8E902}
     static constexpr CLSID clsid =

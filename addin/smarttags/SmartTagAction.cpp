@@ -58,5 +58,5 @@ HRESULT SmartTagAction::get_VerbNameFromID(std::int32_t verbId, std::u16string* 
 HRESULT SmartTagAction::InvokeVerb(std::int32_t verbId, const std::u16string& applicationName, IDispatch* target,
                                    ISmartTagProperties*, const std::u16string&, const std::u16string&)
 {
-    return AsResult([&] { SharedSmartTag()->ActionInvokeVerb(verbId, applicationName, target); });
+    return GuardedCall([&] { SharedSmartTag()->ActionInvokeVerb(verbId, applicationName, target); });
 }

@@ -40,5 +40,5 @@ HRESULT SmartTagRecognizer::get_SmartTagDownloadURL(std::int32_t, std::u16string
 HRESULT SmartTagRecognizer::Recognize(const std::u16string& text, IF_TYPE dataType, std::int32_t localeId,
                                       ISmartTagRecognizerSite* site)
 {
-    return AsResult([&] { SharedSmartTag()->RecognizerRecognize(text, dataType, localeId, site); });
+    return GuardedCall([&] { SharedSmartTag()->RecognizerRecognize(text, dataType, localeId, site); });
 }

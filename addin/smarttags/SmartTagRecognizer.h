@@ -2,11 +2,11 @@
 // and forwards every call to the thread's manager.
 #pragma once
 
-#include "addin/smarttags/smart_tag_object.h"
+#include "addin/addin_object.h"
 
 #include "host/smarttags/smart_tag_recognizer.h"
 
-class SmartTagRecognizer final : public SmartTagObject<zm::host::ISmartTagRecognizer> {
+class SmartTagRecognizer final : public AddinObject<zm::host::ISmartTagRecognizer> {
 public:
     // {6F1D2A86-4C3B-4E57-9A20-31B7C5D8E902}
     static constexpr CLSID clsid =
@@ -14,7 +14,7 @@ public:
     static constexpr char16_t kProgId[] = u"Ardelix.SmartTagRecognizer";
 
     explicit SmartTagRecognizer(ComModule* module = nullptr, IUnknown* outer = nullptr)
-        : SmartTagObject(module, outer) {}
+        : AddinObject(module, outer) {}
 
     HRESULT get_ProgId(std::u16string* progId) override;
     HRESULT get_Name(std::int32_t localeId, std::u16string* name) override;

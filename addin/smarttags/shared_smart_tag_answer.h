@@ -2,7 +2,7 @@
 // gives the value, and a failure becomes the call's HRESULT.
 #pragma once
 
-#include "addin/call_result.h"
+#include "addin/addin_object.h"
 #include "addin/smarttags/CZmStampSmartTag.h"
 #include "addin/smarttags/modZmStampSmartTag.h"
 
@@ -11,5 +11,5 @@ HRESULT SharedSmartTagAnswer(T* out, Get get)
 {
     if (!out)
         return E_POINTER;
-    return AsResult([&] { *out = get(*SharedSmartTag()); });
+    return GuardedCall([&] { *out = get(*SharedSmartTag()); });
 }
