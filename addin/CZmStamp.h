@@ -40,6 +40,8 @@ class CZmStampMenuBar;
 class CZmStampToolBar;
 class CZm_DocProps_Custom;
 struct ApprovalStampKind;
+class frmPropertyDocument;
+class frmStampInfo;
 
 // The dual interface of the add-in object as other programs and the COM
 // add-in entry see it; callers inside the add-in use CZmStamp itself.
@@ -388,6 +390,13 @@ private:
     std::shared_ptr<CZmStampToolBar> m_objToolBar;   // created on first use
     CZmStampMenuBar& MenuBar();
     CZmStampToolBar& ToolBar();
+
+    // ---- The dialogs' window objects (held as std::shared_ptr so that CZmStamp.cpp
+    // needs no dialog header), created on first use and kept until disconnection.
+    std::shared_ptr<frmPropertyDocument> m_frmPropertyDocument;
+    std::shared_ptr<frmStampInfo> m_frmStampInfo;
+    frmPropertyDocument& PropertyDocument();
+    frmStampInfo& StampInfo();
 
     // ---- Document property state (owned by the document property work).
     // A fresh custom-property access bound to HostOpe.DocumentObject; the
