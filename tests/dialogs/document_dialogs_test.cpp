@@ -20,6 +20,13 @@
 
 #include "platform/text/utf.h"
 #include "platform/ui/forms/scripted_user.h"
+#include "platform/ui/forms/twips.h"
+#include "platform/ui/qt/qt_application.h"
+#include "platform/ui/qt/qt_form_display.h"
+#include "platform/ui/qt/qt_form_view.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -347,6 +354,32 @@ TEST_F(DocumentDialogs, TheListOpensCentredOnTheScreen)
     EXPECT_EQ(form.Top(), std::max(0, (Form::ScreenHeight() - form.Height()) / 2));
 }
 
+// A user whose screen is smaller than either window.
+class SmallScreenUser : public ScriptedUser {
+public:
+    int ScreenWidthPixels() const override { return 320; }
+    int ScreenHeightPixels() const override { return 200; }
+};
+
+TEST_F(DocumentDialogs, OnASmallScreenTheListStartsAtTheCornerAndTheInformationStaysCentred)
+{
+    Connect(Model::Memory, HostKind::Word);
+    m_stamp->AddDocProps_ApprovalStamp(-1, {});
+    zm::system::ScopedPort<zm::forms::FormDisplay> small(std::make_shared<SmallScreenUser>());
+    frmPropertyDocument& list = ShowList();
+    EXPECT_EQ(list.Left(), 0);
+    EXPECT_EQ(list.Top(), 0);
+    frmStampInfo info;
+    info.BuildForm(m_stamp.Get());
+    info.nSeq(1);
+    info.Show();
+    EXPECT_EQ(info.Left(), (Form::ScreenWidth() - info.Width()) / 2);
+    EXPECT_EQ(info.Top(), (Form::ScreenHeight() - info.Height()) / 2);
+    EXPECT_LT(info.Left(), 0);
+    info.Unload();
+    info.RemoveForm();
+}
+
 // ---- Stamp information for the selected stamp picture.
 
 class InfoOnHosts : public DocumentDialogs, public ::testing::WithParamInterface<std::tuple<Model, HostKind>> {
@@ -440,6 +473,42 @@ TEST_F(DocumentDialogs, DisconnectionClosesBothWindows)
     m_stamp->Disconnection(0);
     m_ope.reset();
     EXPECT_FALSE(Loaded<frmPropertyDocument>(u"frmPropertyDocument"));
+}
+
+// ---- In a window of the window system (offscreen here).
+
+TEST_F(DocumentDialogs, InAWindowDraggingTheFrameLaysTheListOutAndTheColoursShow)
+{
+    ASSERT_TRUE(zm::ui::qt::EnsureApplication());
+    Connect(Model::Memory, HostKind::Word);
+    m_stamp->StampBook().StampTrustID(u"T-77");
+    m_stamp->AddDocProps_ApprovalStamp(-1, {});
+    auto qt = std::make_shared<zm::ui::qt::QtFormDisplay>();
+    zm::system::ScopedPort<zm::forms::FormDisplay> windows(qt);
+
+    frmPropertyDocument& list = ShowList();
+    zm::ui::qt::QtFormView& view = *qt->ViewOf(list);
+    const int dpi = view.Dpi();
+    const Layout design = LayoutOf(list);
+    QWidget* window = view.Window();
+    window->resize(window->width() + 100, window->height() + 60);
+    QApplication::processEvents();
+    const int dx = zm::forms::PixelsToTwips(100, dpi), dy = zm::forms::PixelsToTwips(60, dpi);
+    EXPECT_EQ(LayoutOf(list).okLeft, design.okLeft + dx);
+    EXPECT_EQ(LayoutOf(list).listHeight, design.listHeight + dy);
+    EXPECT_EQ(view.WidgetOf(list.lvwApprovalStamps)->width(), zm::forms::TwipsToPixels(list.lvwApprovalStamps.Width(), dpi));
+    EXPECT_EQ(NewBoxTexts(), std::vector<std::u16string>{});
+    list.Unload();
+
+    frmStampInfo info;
+    info.BuildForm(m_stamp.Get());
+    info.nSeq(1);
+    info.Show();
+    QWidget* infoList = qt->ViewOf(info)->WidgetOf(info.lvwStampInfo);
+    EXPECT_EQ(infoList->palette().color(QPalette::Base), QColor(255, 255, 190));
+    EXPECT_EQ(infoList->palette().color(QPalette::Text), QColor(0, 0, 0));
+    info.Unload();
+    info.RemoveForm();
 }
 
 // ---- Pictures, for a reviewer's eye and the layout check.
