@@ -237,23 +237,27 @@ struct QtFormView::Window : public QWidget {
     Window(Form& form, std::function<int(int)> px, std::function<int(int)> twips)
         : m_form(form), m_px(std::move(px)), m_twips(std::move(twips)) {}
 
+    // The view went away; the window waits for its deletion and tells the form nothing more.
+    void Detach() { m_detached = true; }
+
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         // The form decides (QueryUnload); its unloading takes the window away.
         event->ignore();
-        Guarded(m_form, [&] { m_form.UserClose(); });
+        if (!m_detached)
+            Guarded(m_form, [&] { m_form.UserClose(); });
     }
     void resizeEvent(QResizeEvent* event) override
     {
         // Sizes the form set itself come back here as they were: only the user's are news.
         QWidget::resizeEvent(event);
-        if (m_form.IsLoaded() && (width() != m_px(m_form.ScaleWidth()) || height() != m_px(m_form.ScaleHeight())))
+        if (!m_detached && m_form.IsLoaded() && (width() != m_px(m_form.ScaleWidth()) || height() != m_px(m_form.ScaleHeight())))
             Guarded(m_form, [&] { m_form.UserResize(m_twips(width()), m_twips(height())); });
     }
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        if (!m_detached && event->type() == QEvent::ActivationChange && isActiveWindow())
             Guarded(m_form, [&] { m_form.UserActivate(); });
         QWidget::changeEvent(event);
     }
@@ -262,6 +266,7 @@ private:
     Form& m_form;
     std::function<int(int)> m_px;
     std::function<int(int)> m_twips;
+    bool m_detached = false;
 };
 
 QtFormView::QtFormView(Form& form) : m_form(form)
@@ -277,6 +282,12 @@ QtFormView::~QtFormView()
     if (m_form.Observer() == this)
         m_form.Observe(nullptr);
     // The window may be inside one of its own signals (an OK button unloading its form).
+    // Until then its events may not reach the form or its controls, which may be gone already.
+    static_cast<struct Window*>(m_window.get())->Detach();
+    for (QObject* o : m_window->findChildren<QObject*>())
+        if (o->property("zmControl").isValid())
+            o->setProperty("zmControl", QVariant());
+    m_window->hide();
     m_window.release()->deleteLater();
 }
 
