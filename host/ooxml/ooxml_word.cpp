@@ -259,6 +259,7 @@ public:
             Raise(kErrWrongPassword, u"The password is incorrect.");
     }
     ComPtr<IShapes> Shapes() override { return MakeShapes(m_host, {PictureShape::Where::WordAnchor, 0}); }
+    ComPtr<word::IInlineShapes> InlineShapes() override { return MakeHostObject<class InlineShapes>(m_host, false); }
     ComPtr<word::IVersions> Versions() override { return MakeHostObject<class Versions>(m_host); }
 
 private:

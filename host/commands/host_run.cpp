@@ -1,0 +1,113 @@
+#include "host/commands/host_run.h"
+
+#include "host/commands/control_registration.h"
+#include "host/commands/document_options.h"
+#include "host/commands/subcommand.h"
+#include "host/memory/memory_document_opener.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "platform/com/com_error.h"
+#include "platform/text/utf.h"
+#include "platform/ui/console_message_box.h"
+
+#include <memory>
+
+namespace zm::host::commands {
+
+namespace {
+
+// Boxes of a run without windows go to stderr with their answer; the command hears of each.
+class ReportedMessageBox : public zm::ui::MessageBoxPort {
+public:
+    ReportedMessageBox(std::optional<zm::ui::MsgBoxResult> answer,
+                       std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
+        : m_console(answer), m_onBox(std::move(onBox)) {}
+    zm::ui::MsgBoxResult Show(const zm::ui::MessageBoxRequest& request) override
+    {
+        if (m_onBox)
+            m_onBox(request);
+        return m_console.Show(request);
+    }
+
+private:
+    zm::ui::ConsoleMessageBox m_console;
+    std::function<void(const zm::ui::MessageBoxRequest&)> m_onBox;
+};
+
+// Puts the previous message box port back however the run ends.
+class MessageBoxScope {
+public:
+    explicit MessageBoxScope(std::shared_ptr<zm::ui::MessageBoxPort> port)
+        : m_previous(zm::ui::MessageBoxPort::SetCurrent(std::move(port))) {}
+    ~MessageBoxScope() { zm::ui::MessageBoxPort::SetCurrent(m_previous); }
+    MessageBoxScope(const MessageBoxScope&) = delete;
+    MessageBoxScope& operator=(const MessageBoxScope&) = delete;
+
+private:
+    std::shared_ptr<zm::ui::MessageBoxPort> m_previous;
+};
+
+} // namespace
+
+bool SetAnswer(HostRunOptions& options, const std::string& word)
+{
+    if (word.empty())
+        return true;
+    options.answer = zm::ui::ConsoleMessageBox::ParseAnswer(word);
+    if (!options.answer)
+        ReportError(u"--answer takes ok, cancel, yes, no, abort, retry or ignore, not \"" + zm::text::FromUtf8(word) + u"\".");
+    return options.answer.has_value();
+}
+
+int RunHost(const HostRunOptions& run, const std::function<CommandOutcome(HostSession&)>& command)
+{
+    HostSessionOptions options;
+    options.request = run.request;
+    options.report = ReportError;
+    MessageBoxScope boxes(std::make_shared<ReportedMessageBox>(run.answer, run.onMessageBox));
+
+    // The system's own modules are there at the first run, as an installation puts them.
+    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
+        std::u16string why;
+        if (!ensure(why))
+            ReportError(why + u" The host starts without it.");
+    }
+
+    const std::u16string file = zm::text::FromUtf8(run.request.path.string());
+    int code = kExitOk;
+    try {
+        HostSession session(options);
+        memory::MemoryDocumentOpener memoryOpener;
+        ooxml::OoxmlDocumentOpener fileOpener;
+        try {
+            session.Start(run.inMemory ? static_cast<IDocumentOpener&>(memoryOpener) : fileOpener);
+        } catch (const ComError& e) {
+            ReportError(u"The document \"" + file + u"\" could not be opened: " + e.Description());
+            return kExitDocument;
+        }
+        CommandOutcome outcome = command(session);
+        if (!outcome.failure.empty()) {
+            ReportError(outcome.failure);
+            code = kExitCommandFailed;
+        }
+        if (outcome.save) {
+            auto doc = session.ActiveDocument();
+            if (doc && doc->ReadOnly()) {
+                ReportError(u"The document was opened read-only and is not saved.");
+            } else {
+                try {
+                    session.SaveDocument();
+                } catch (const ComError& e) {
+                    ReportError(u"The document could not be saved: " + e.Description());
+                    code = kExitDocument;
+                }
+            }
+        }
+        session.Close();
+    } catch (const ComError& e) {
+        ReportError(e.Description());
+        code = code == kExitOk ? kExitCommandFailed : code;
+    }
+    return code;
+}
+
+} // namespace zm::host::commands
