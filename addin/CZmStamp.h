@@ -39,6 +39,7 @@ class IZmStampOpe;
 class CZmStampMenuBar;
 class CZmStampToolBar;
 class CZm_DocProps_Custom;
+struct ApprovalStampKind;
 class dlgConfirmSecurity;
 
 // The dual interface of the add-in object as other programs and the COM
@@ -309,7 +310,6 @@ private:
     std::u16string GetDocProps_StampProtectPassword();
 
     // Approval-stamp records (CZmStamp_Records.cpp).
-    void AddDocProps_ApprovalStamp(std::int32_t nShapeID);
     void SetDocProps_ApprovalStampItem(CZm_DocProps_Custom& objDocProps, std::int16_t n, const std::u16string& strPrefix,
                                        const std::u16string& strValue);
     std::u16string GetApprovalStampAddInfo();
@@ -391,6 +391,27 @@ private:
     CZmStampToolBar& ToolBar();
 
     // ---- Document property state (owned by the document property work).
+    // A fresh custom-property access bound to HostOpe.DocumentObject; the
+    // member names the caller in the error without a connected host.
+    CZm_DocProps_Custom DocPropsCustom(const char16_t* member);
+
+public:
+    // ---- What the stamp action asks of the protection and record members.
+    // Appends one approval-stamp record, whole or not at all. kind holds the
+    // switches as the confirmation left them (protect, row lock, version up,
+    // version-up protect); the host's capabilities are applied here, and the
+    // record's icon shows the result. nShapeID -1: no shape. No trap.
+    void AddDocProps_ApprovalStamp(std::int32_t nShapeID, const ApprovalStampKind& kind);
+    // PowerUnprotect deletes "@_SPP" with the protection it opens. Keep the
+    // stored text first; when a step after the unprotect fails before the
+    // action protected again, RestoreDocProtection protects the document with
+    // the password that opened it and puts "@_SPP" back as it was. Both trap
+    // and report their own failures.
+    std::u16string KeepDocProps_StampProtectPassword();   // the coded text, "" when missing
+    void RestoreDocProtection(const std::u16string& strUnprotectPassword, const std::u16string& strKeptCode);
+    // The row-lock path (the row-lock password, DocLockRow) belongs only where
+    // HostOpe()->IsEnabledStampProtectRowLock(): no other host is ever handed
+    // the row-lock password. PowerUnprotect keeps to this itself.
 
 public:
     // ---- The stamp action's state (CZmStamp_Stamp.cpp).

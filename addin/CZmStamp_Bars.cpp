@@ -3,20 +3,37 @@
 // removing them when the user unloads the add-in or asks for it.
 #include "addin/CZmStamp.h"
 
-void CZmStamp::MenuBar_Build() {}
+#include "addin/commandbars/CZmStampMenuBar.h"
+#include "addin/commandbars/CZmStampToolBar.h"
 
-void CZmStamp::MenuBar_Remove() {}
+CZmStampMenuBar& CZmStamp::MenuBar()
+{
+    if (!m_objMenuBar)
+        m_objMenuBar = std::make_shared<CZmStampMenuBar>(*this);
+    return *m_objMenuBar;
+}
 
-void CZmStamp::MenuBar_SetEnableToolBar() {}
+CZmStampToolBar& CZmStamp::ToolBar()
+{
+    if (!m_objToolBar)
+        m_objToolBar = std::make_shared<CZmStampToolBar>(*this);
+    return *m_objToolBar;
+}
 
-void CZmStamp::MenuBar_SetStampOutOfPos01(bool) {}
+void CZmStamp::MenuBar_Build() { MenuBar().BuildMenuBar(*this); }
 
-void CZmStamp::ToolBar_Build() {}
+void CZmStamp::MenuBar_Remove() { MenuBar().RemoveMenuBar(); }
 
-void CZmStamp::ToolBar_Remove() {}
+void CZmStamp::MenuBar_SetEnableToolBar() { MenuBar().SetEnableToolBar(); }
 
-void CZmStamp::ToolBar_RefreshStampIcon() {}
+void CZmStamp::MenuBar_SetStampOutOfPos01(bool value) { MenuBar().SetStampOutOfPos01(value); }
 
-void CZmStamp::ToolBar_RefreshStamps() {}
+void CZmStamp::ToolBar_Build() { ToolBar().BuildToolBar(*this); }
 
-void CZmStamp::ToolBar_RefreshToolBar() {}
+void CZmStamp::ToolBar_Remove() { ToolBar().RemoveToolBar(); }
+
+void CZmStamp::ToolBar_RefreshStampIcon() { ToolBar().RefreshStampIcon(); }
+
+void CZmStamp::ToolBar_RefreshStamps() { ToolBar().RefreshStamps(); }
+
+void CZmStamp::ToolBar_RefreshToolBar() { ToolBar().RefreshToolBar(); }

@@ -248,9 +248,10 @@ public:
     void DrawPicture(Surface& surface, IPictureDisp* picture, const Rect& rect, std::int32_t mode, int anchor);
     HRESULT DrawOnDevice(const DrawInfo& di);
 
-    // Text of one band.
-    void DrawTextField(Surface& surface, const std::u16string& text, const Rect& band, bool convertSemicolons,
-                       bool splitColons, const FontSlots& fonts, std::int32_t autoScale, const Region* region);
+    // Text of one band of the seal drawn in picture; no glyph is taller than the picture.
+    void DrawTextField(Surface& surface, const Rect& picture, const std::u16string& text, const Rect& band,
+                       bool convertSemicolons, bool splitColons, const FontSlots& fonts, std::int32_t autoScale,
+                       const Region* region);
     Rect MeasureTextBlock(Surface& surface, const std::u16string& text, const Rect& bounds, bool split,
                           const FontHandles& handles);
     LineSize MeasureTextLine(Surface& surface, const std::array<std::u16string_view, 3>& segments,

@@ -43,7 +43,7 @@ ImpreskCtl::Region ImpreskCtl::FrameRegion(const Rect& frame, int radius, bool& 
 
 void ImpreskCtl::DrawStamp(Surface& surface, const Rect& rect, ColorRef ink, bool withWatermark)
 {
-    const int fw = FrameWidthPixels();
+    const int fw = impresk::DrawnFrameWidth(FrameWidthPixels(), rect);
     const int wpx = ExtentPixelsX();
     const int hpx = ExtentPixelsY();
 
@@ -89,17 +89,17 @@ void ImpreskCtl::DrawStamp(Surface& surface, const Rect& rect, ColorRef ink, boo
         const Region* region = bandRegion ? &*bandRegion : nullptr;
         switch (band.field) {
         case impresk::StampField::Caption:
-            DrawTextField(surface, Text(m_bstrCaption), band.rect, true, true,
+            DrawTextField(surface, rect, Text(m_bstrCaption), band.rect, true, true,
                           {m_pFont.Get(), m_pStampCaptionFont2.Get(), m_pStampCaptionFont3.Get()},
                           m_nStampCaptionFontAutoScale, region);
             break;
         case impresk::StampField::Date:
-            DrawTextField(surface, Text(m_bstrStampDate), band.rect, false, false,
+            DrawTextField(surface, rect, Text(m_bstrStampDate), band.rect, false, false,
                           {m_pStampDateFont.Get(), m_pStampDateFont.Get(), m_pStampDateFont.Get()},
                           m_nStampDateFontAutoScale, region);
             break;
         case impresk::StampField::Name:
-            DrawTextField(surface, Text(m_bstrStampName), band.rect, true, true,
+            DrawTextField(surface, rect, Text(m_bstrStampName), band.rect, true, true,
                           {m_pStampNameFont.Get(), m_pStampNameFont2.Get(), m_pStampNameFont3.Get()},
                           m_nStampNameFontAutoScale, region);
             break;

@@ -4,6 +4,8 @@
 // steps until it lies inside the frame.
 #include "control/ImpreskCtl.h"
 
+#include "control/stamp_layout.h"
+
 #include <algorithm>
 
 using zm::gdi::LogFont;
@@ -66,23 +68,36 @@ ImpreskCtl::FontHandles ObjectHandles(const ImpreskCtl::FontSlots& fonts)
 
 } // namespace
 
-void ImpreskCtl::DrawTextField(Surface& surface, const std::u16string& fieldText, const Rect& band,
-                               bool convertSemicolons, bool splitColons, const FontSlots& fonts,
+void ImpreskCtl::DrawTextField(Surface& surface, const Rect& picture, const std::u16string& fieldText,
+                               const Rect& band, bool convertSemicolons, bool splitColons, const FontSlots& fonts,
                                std::int32_t autoScale, const Region* region)
 {
-    std::u16string text = fieldText;
+    std::size_t length = std::min(fieldText.size(), impresk::kMaxDrawnTextLength);
+    if (length < fieldText.size() && length > 0 && fieldText[length - 1] >= 0xD800 && fieldText[length - 1] < 0xDC00)
+        --length;   // never half a surrogate pair
+    std::u16string text = fieldText.substr(0, length);
     if (convertSemicolons) std::replace(text.begin(), text.end(), u';', u'\n');
     if (text.empty()) return;
 
-    // The font objects' own handles, held for the whole call.
-    const FontHandles own = ObjectHandles(fonts);
+    // The font objects' own handles, held for the whole call; a font taller than the picture
+    // is drawn at the picture's height instead.
+    FontHandles own = ObjectHandles(fonts);
+    const int maxHeight = std::max(1, picture.bottom - picture.top);
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (!fonts[i]) continue;
+        LogFont lf;
+        const std::int32_t points = StampFontToLogFont(fonts[i], lf);
+        if (ScaledPixelHeight(points, surface.LogPixelsY()) <= maxHeight) continue;
+        lf.height = -maxHeight;
+        own[i] = zm::gdi::CreateFontIndirect(lf);
+    }
     const FontHandle oldFont = surface.CurrentFont();
 
     Rect block = MeasureTextBlock(surface, text, band, splitColons, own);
     FontHandles scaled;
     bool autoScaled = false;
     if (autoScale != 0 && region) {
-        const int pad = m_nFrameShape != imkFrameNull ? FrameWidthPixels() : 0;
+        const int pad = m_nFrameShape != imkFrameNull ? impresk::DrawnFrameWidth(FrameWidthPixels(), picture) : 0;
         if (!FitTextInFrame(*region, text, block, pad)) {
             block = AutoScaleFonts(surface, splitColons, fonts, text, band, *region, pad, scaled);
             autoScaled = true;

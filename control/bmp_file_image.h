@@ -14,8 +14,10 @@ public:
     static constexpr std::size_t kFileHeaderSize = 14;
     static constexpr std::size_t kInfoHeaderSize = 40;
     static constexpr std::size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
-    // Largest pixel array written: every size field of the headers stays a valid 32-bit value.
-    static constexpr std::size_t kMaxImageSize = std::size_t(1) << 28;
+    // Largest pixel array written (64 MiB, a seal of 8192 x 2730 pixels): every size field of
+    // the headers stays a valid 32-bit value, and a document's hostile extent cannot make one
+    // drawing take gigabytes.
+    static constexpr std::size_t kMaxImageSize = std::size_t(1) << 26;
 
     // ((3·W + 3) / 4) · 4
     static constexpr std::size_t RowStride(int width) { return ((std::size_t(width) * 3 + 3) / 4) * 4; }

@@ -52,6 +52,13 @@ struct PngCallbacks {
         codec->m_errorText.assign(message ? message : "", 0, kMaxErrorText);
         png_longjmp(png, 1);
     }
+    // Kept with the codec's text instead of the library's default print to stderr: a
+    // warning about an odd input goes with the failure it leads to, if any.
+    static void Warning(png_structp png, png_const_charp message)
+    {
+        auto* codec = static_cast<MemoryPngCodec*>(png_get_error_ptr(png));
+        if (codec->m_errorText.empty()) codec->m_errorText.assign(message ? message : "", 0, kMaxErrorText);
+    }
 };
 
 MemoryPngCodec& MemoryPngCodec::Instance()
@@ -91,7 +98,8 @@ std::vector<std::uint8_t> MemoryPngCodec::EncodeDibToPng(std::span<const std::ui
 // Only plain values live across setjmp here, so the jump back skips no destructor.
 bool MemoryPngCodec::Encode(std::uint8_t** rows, std::uint32_t width, std::uint32_t height)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, &PngCallbacks::Error, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, &PngCallbacks::Error,
+                                              &PngCallbacks::Warning);
     if (!png) {
         m_errorText = "the PNG library could not start";
         return false;

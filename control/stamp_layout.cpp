@@ -25,6 +25,12 @@ float RoundHalfUp(double value)
     return float(TruncateToInt32(value + 0.5));
 }
 
+int DrawnFrameWidth(int frameWidthPx, const Rect& r)
+{
+    const std::int64_t shorter = std::min<std::int64_t>(std::int64_t(r.right) - r.left, std::int64_t(r.bottom) - r.top);
+    return int(std::clamp<std::int64_t>(frameWidthPx, 0, std::max<std::int64_t>(0, shorter / 2)));
+}
+
 Rect FrameRect(const Rect& r, int frameWidthPx)
 {
     int inset = (frameWidthPx + 1) / 2;

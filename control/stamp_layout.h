@@ -3,6 +3,7 @@
 // the drawing relies on are fixed and testable apart from any surface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,9 +13,13 @@ namespace impresk {
 
 using zm::gdi::Rect;
 
-// Largest extent or frame width in pixels a seal is drawn with; larger values are clamped so
-// no later product of sizes can overflow.
-inline constexpr int kMaxStampPixels = 32767;
+// Largest extent or frame width in pixels a seal is drawn with, the bound pictures have too;
+// larger values (a stored size, a hostile stream's extent) are clamped, so no drawing takes
+// more than a bounded raster and no later product of sizes can overflow.
+inline constexpr int kMaxStampPixels = 8192;
+// Most code units of one text field drawn; a seal holds a few dozen, and a stored text of
+// megabytes would otherwise take seconds to lay out.
+inline constexpr std::size_t kMaxDrawnTextLength = 4096;
 
 // (dpi × himetric + 1270) / 2540 in 64 bits, clamped to 0 .. kMaxStampPixels.
 int HimetricToPixels(std::int64_t himetric, int dpi);
@@ -27,6 +32,9 @@ float RoundHalfUp(double value);
 
 // The rectangle the frame is stroked on: r inset on all sides by (fw + 1) / 2.
 Rect FrameRect(const Rect& r, int frameWidthPx);
+// The frame width drawn in r: at most half its shorter side, so a frame never reaches
+// outside the picture it borders.
+int DrawnFrameWidth(int frameWidthPx, const Rect& r);
 // min(w, h) × rate / 100, integer arithmetic.
 int CornerRadius(int widthPx, int heightPx, int rate);
 

@@ -14,6 +14,41 @@ constexpr std::int32_t kNoShapeID = -1;
 constexpr std::int32_t kShapeWithoutID = -2;
 } // namespace
 
+std::u16string CZmStampOpe::DocumentPath() { return Required(DocumentObject(), u"DocumentPath")->Path(); }
+std::u16string CZmStampOpe::DocumentName() { return Required(DocumentObject(), u"DocumentName")->Name(); }
+
+ComPtr<zm::host::IDocumentProperties> CZmStampOpe::BuiltinDocumentProperties()
+{
+    return Required(DocumentObject(), u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
+}
+
+ComPtr<zm::host::IDocumentProperties> CZmStampOpe::CustomDocumentProperties()
+{
+    return Required(DocumentObject(), u"CustomDocumentProperties")->CustomDocumentProperties();
+}
+
+std::u16string CZmStampOpe::ActiveDocumentName() { return Required(DocumentObject(), u"ActiveDocumentName")->Name(); }
+bool CZmStampOpe::ReadOnly() { return Required(DocumentObject(), u"ReadOnly")->ReadOnly(); }
+
+void CZmStampOpe::TurnAndOrder(const ComPtr<zm::host::IShape>& shape, std::int16_t rotation,
+                               std::optional<std::int32_t> zorder)
+{
+    if (rotation > 0) {
+        try {
+            shape->SetRotation(static_cast<float>(rotation));
+        } catch (const ComError&) {
+            // An unrotated stamp is still a stamp.
+        }
+    }
+    if (zorder) {
+        try {
+            shape->ZOrder(*zorder);
+        } catch (const ComError&) {
+            // The drawing order is a nicety; the stamp is placed.
+        }
+    }
+}
+
 std::int32_t CZmStampOpe::GetShapeID(const ComPtr<zm::host::IShape>& objShape)
 {
     if (!objShape)

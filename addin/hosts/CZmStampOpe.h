@@ -5,11 +5,18 @@
 #include "addin/hosts/IZmStampOpe.h"
 #include "host/object_model/shapes.h"
 
-#include <initializer_list>
+#include <optional>
 #include <string>
 
 class CZmStampOpe : public IZmStampOpe {
 public:
+    // Read through DocumentObject alike in every host.
+    std::u16string DocumentPath() override;
+    std::u16string DocumentName() override;
+    ComPtr<zm::host::IDocumentProperties> BuiltinDocumentProperties() override;
+    ComPtr<zm::host::IDocumentProperties> CustomDocumentProperties() override;
+    std::u16string ActiveDocumentName() override;
+    bool ReadOnly() override;
     // The shape's id; -1 when it has none or it cannot be read.
     std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
 
@@ -21,6 +28,11 @@ protected:
     std::vector<std::int32_t> ShapeIDsOf(const std::vector<ComPtr<zm::host::IShapes>>& shapes);
     // The shape range when it holds exactly one shape with an id; none otherwise.
     ComPtr<zm::host::IShapeRange> OneShapeWithID(const ComPtr<zm::host::IShapeRange>& range);
+
+    // Turns a placed stamp (when rotation > 0) and moves it in the drawing order;
+    // neither may fail the placement.
+    static void TurnAndOrder(const ComPtr<zm::host::IShape>& shape, std::int16_t rotation,
+                             std::optional<std::int32_t> zorder);
 
     // The missing-member automation error of this class.
     [[noreturn]] void NoSuchMember(const char16_t* member) const;

@@ -109,6 +109,16 @@ private:
     bool m_screenUpdating;
 };
 
+// A placed stamp is selected when the host lets it be.
+void SelectPlaced(IShape& shape)
+{
+    try {
+        shape.Select();
+    } catch (const ComError&) {
+        // The stamp is placed whether or not it could be selected.
+    }
+}
+
 } // namespace
 
 excel::IApplication& CZmStampOpeExcel::App(const char16_t* member) { return *Required(m_objExcelApp, member); }
@@ -116,18 +126,6 @@ ComPtr<zm::host::excel::IWorkbook> CZmStampOpeExcel::Book(const char16_t* member
 ComPtr<zm::host::excel::IWorksheet> CZmStampOpeExcel::Sheet(const char16_t* member) { return Required(App(member).ActiveSheet(), member); }
 
 ComPtr<IHostDocument> CZmStampOpeExcel::DocumentObject() { return App(u"DocumentObject").ActiveWorkbook(); }
-std::u16string CZmStampOpeExcel::DocumentPath() { return Book(u"DocumentPath")->Path(); }
-std::u16string CZmStampOpeExcel::DocumentName() { return Book(u"DocumentName")->Name(); }
-
-ComPtr<IDocumentProperties> CZmStampOpeExcel::BuiltinDocumentProperties()
-{
-    return Book(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
-}
-
-ComPtr<IDocumentProperties> CZmStampOpeExcel::CustomDocumentProperties()
-{
-    return Book(u"CustomDocumentProperties")->CustomDocumentProperties();
-}
 
 std::u16string CZmStampOpeExcel::ActiveContentsName()
 {
@@ -135,7 +133,6 @@ std::u16string CZmStampOpeExcel::ActiveContentsName()
 }
 
 std::u16string CZmStampOpeExcel::ActiveSheetName() { return Sheet(u"ActiveSheetName")->Name(); }
-std::u16string CZmStampOpeExcel::ActiveDocumentName() { return Book(u"ActiveDocumentName")->Name(); }
 
 std::u16string CZmStampOpeExcel::ActiveLocation()
 {
@@ -335,19 +332,8 @@ ComPtr<IShape> CZmStampOpeExcel::DoStampNew(const std::u16string& strImagePath, 
     shape->ScaleWidth(1, true);
     shape->SetLockAspectRatio(true);
     shape->SetAlternativeText(strStampKey);
-    const std::int16_t rotation = site.StampRotation();
-    if (rotation > 0) {
-        try {
-            shape->SetRotation(static_cast<float>(rotation));
-        } catch (const ComError&) {
-            // An unrotated stamp is still a stamp.
-        }
-    }
-    try {
-        shape->Select();
-    } catch (const ComError&) {
-        // The stamp is placed whether or not it could be selected.
-    }
+    TurnAndOrder(shape, site.StampRotation(), std::nullopt);
+    SelectPlaced(*shape);
     const float dx = Offset(site.StampHorzPosition(), area.width, shape->Width());
     const float dy = Offset(site.StampVertPosition(), area.height, shape->Height());
     shape->SetTop(shape->Top() + dy);
@@ -384,19 +370,8 @@ ComPtr<IShape> CZmStampOpeExcel::DoStampOld(const std::u16string& strImagePath, 
     shape->SetLeft(shape->Left() + dx);
     shape->SetTop(shape->Top() + dy);
     shape->SetAlternativeText(strStampKey);
-    const std::int16_t rotation = site.StampRotation();
-    if (rotation > 0) {
-        try {
-            shape->SetRotation(static_cast<float>(rotation));
-        } catch (const ComError&) {
-            // An unrotated stamp is still a stamp.
-        }
-    }
-    try {
-        shape->Select();
-    } catch (const ComError&) {
-        // The stamp is placed whether or not it could be selected.
-    }
+    TurnAndOrder(shape, site.StampRotation(), std::nullopt);
+    SelectPlaced(*shape);
     return shape;
 }
 
@@ -469,6 +444,5 @@ bool CZmStampOpeExcel::IsReady()
     return !(VersionNumber(app.Version()) >= 10 && !app.Ready());
 }
 
-bool CZmStampOpeExcel::ReadOnly() { return Book(u"ReadOnly")->ReadOnly(); }
 std::u16string CZmStampOpeExcel::HostApplicationName() { return u"Excel"; }
 bool CZmStampOpeExcel::Visible() { return App(u"Visible").Visible(); }

@@ -11,13 +11,8 @@ public:
     CZmStampOpeExcel() : CZmStampOpe(u"CZmStampOpeExcel") {}
 
     ComPtr<zm::host::IHostDocument> DocumentObject() override;
-    std::u16string DocumentPath() override;
-    std::u16string DocumentName() override;
-    ComPtr<zm::host::IDocumentProperties> BuiltinDocumentProperties() override;
-    ComPtr<zm::host::IDocumentProperties> CustomDocumentProperties() override;
     std::u16string ActiveContentsName() override;
     std::u16string ActiveSheetName() override;
-    std::u16string ActiveDocumentName() override;
     std::u16string ActiveLocation() override;
     std::int16_t ActiveRow() override;
     void Setup(const ComPtr<zm::host::IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp) override;
@@ -51,7 +46,6 @@ public:
     std::vector<std::int32_t> GetShapeIDs() override;
     ComPtr<zm::host::IShapeRange> GetSelectOneObject() override;
     bool IsReady() override;
-    bool ReadOnly() override;
     std::u16string HostApplicationName() override;
     bool Visible() override;
 

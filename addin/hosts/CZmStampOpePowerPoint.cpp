@@ -23,22 +23,9 @@ ComPtr<IHostDocument> CZmStampOpePowerPoint::DocumentObject()
     return App(u"DocumentObject").ActivePresentation();
 }
 
-std::u16string CZmStampOpePowerPoint::DocumentPath() { return Presentation(u"DocumentPath")->Path(); }
-std::u16string CZmStampOpePowerPoint::DocumentName() { return Presentation(u"DocumentName")->Name(); }
-
-ComPtr<IDocumentProperties> CZmStampOpePowerPoint::BuiltinDocumentProperties()
-{
-    return Presentation(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
-}
-
-ComPtr<IDocumentProperties> CZmStampOpePowerPoint::CustomDocumentProperties()
-{
-    return Presentation(u"CustomDocumentProperties")->CustomDocumentProperties();
-}
 
 std::u16string CZmStampOpePowerPoint::ActiveContentsName() { return Presentation(u"ActiveContentsName")->Name(); }
 std::u16string CZmStampOpePowerPoint::ActiveSheetName() { return {}; }
-std::u16string CZmStampOpePowerPoint::ActiveDocumentName() { return Presentation(u"ActiveDocumentName")->Name(); }
 std::u16string CZmStampOpePowerPoint::ActiveLocation() { return u"."; }
 std::int16_t CZmStampOpePowerPoint::ActiveRow() { return 0; }
 
@@ -86,19 +73,7 @@ ComPtr<IShape> CZmStampOpePowerPoint::DoStamp(const std::u16string& strImagePath
     }
     if (!result)
         result = picture;
-    const std::int16_t rotation = site.StampRotation();
-    if (rotation > 0) {
-        try {
-            result->SetRotation(rotation);
-        } catch (const ComError&) {
-            // An unrotated stamp is still a stamp.
-        }
-    }
-    try {
-        result->ZOrder(site.StampBehindText() ? msoSendToBack : msoBringToFront);
-    } catch (const ComError&) {
-        // The drawing order is a nicety; the stamp is placed.
-    }
+    TurnAndOrder(result, site.StampRotation(), site.StampBehindText() ? msoSendToBack : msoBringToFront);
     result->SetAlternativeText(strStampKey);
     return result;
 }
@@ -152,6 +127,5 @@ ComPtr<IShapeRange> CZmStampOpePowerPoint::GetSelectOneObject()
 }
 
 bool CZmStampOpePowerPoint::IsReady() { return true; }
-bool CZmStampOpePowerPoint::ReadOnly() { return Presentation(u"ReadOnly")->ReadOnly(); }
 std::u16string CZmStampOpePowerPoint::HostApplicationName() { return u"PowerPoint"; }
 bool CZmStampOpePowerPoint::Visible() { return true; }

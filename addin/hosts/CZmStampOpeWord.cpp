@@ -19,22 +19,9 @@ ComPtr<zm::host::word::IDocument> CZmStampOpeWord::Doc(const char16_t* member)
 }
 
 ComPtr<IHostDocument> CZmStampOpeWord::DocumentObject() { return App(u"DocumentObject").ActiveDocument(); }
-std::u16string CZmStampOpeWord::DocumentPath() { return Doc(u"DocumentPath")->Path(); }
-std::u16string CZmStampOpeWord::DocumentName() { return Doc(u"DocumentName")->Name(); }
-
-ComPtr<IDocumentProperties> CZmStampOpeWord::BuiltinDocumentProperties()
-{
-    return Doc(u"BuiltinDocumentProperties")->BuiltinDocumentProperties();
-}
-
-ComPtr<IDocumentProperties> CZmStampOpeWord::CustomDocumentProperties()
-{
-    return Doc(u"CustomDocumentProperties")->CustomDocumentProperties();
-}
 
 std::u16string CZmStampOpeWord::ActiveContentsName() { return Doc(u"ActiveContentsName")->Name(); }
 std::u16string CZmStampOpeWord::ActiveSheetName() { return {}; }
-std::u16string CZmStampOpeWord::ActiveDocumentName() { return Doc(u"ActiveDocumentName")->Name(); }
 std::u16string CZmStampOpeWord::ActiveLocation() { return u"."; }
 std::int16_t CZmStampOpeWord::ActiveRow() { return 0; }
 
@@ -129,19 +116,7 @@ ComPtr<IShape> CZmStampOpeWord::DoStamp(const std::u16string& strImagePath, cons
         Required(shape, kMember)->Select();
         result = Required(App(kMember).Selection(), kMember)->ShapeRange();
         Required(result, kMember);
-        const std::int16_t rotation = site.StampRotation();
-        if (rotation > 0) {
-            try {
-                result->SetRotation(rotation);
-            } catch (const ComError&) {
-                // An unrotated stamp is still a stamp.
-            }
-        }
-        try {
-            result->ZOrder(site.StampBehindText() ? msoSendBehindText : msoBringInFrontOfText);
-        } catch (const ComError&) {
-            // The drawing order is a nicety; the stamp is placed.
-        }
+        TurnAndOrder(result, site.StampRotation(), site.StampBehindText() ? msoSendBehindText : msoBringInFrontOfText);
     }
     Required(result, kMember)->SetAlternativeText(strStampKey);
     return result;
@@ -186,6 +161,5 @@ ComPtr<IShapeRange> CZmStampOpeWord::GetSelectOneObject()
 }
 
 bool CZmStampOpeWord::IsReady() { return true; }
-bool CZmStampOpeWord::ReadOnly() { return Doc(u"ReadOnly")->ReadOnly(); }
 std::u16string CZmStampOpeWord::HostApplicationName() { return u"Word"; }
 bool CZmStampOpeWord::Visible() { return App(u"Visible").Visible(); }

@@ -91,8 +91,13 @@ int RunHost(const HostRunOptions& run, const std::function<CommandOutcome(HostSe
         }
         if (outcome.save) {
             auto doc = session.ActiveDocument();
-            if (doc && doc->ReadOnly()) {
+            if (doc && doc->ReadOnly() && run.request.readOnly) {
                 ReportError(u"The document was opened read-only and is not saved.");
+            } else if (doc && doc->ReadOnly()) {
+                // The save was asked for and cannot happen: a failed save, as any other.
+                ReportError(u"The document \"" + file + u"\" cannot be written (the file or its folder is "
+                            u"read-only), so it was not saved; make it writable, or run with --read-only.");
+                code = kExitDocument;
             } else {
                 try {
                     session.SaveDocument();

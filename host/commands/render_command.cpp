@@ -73,6 +73,25 @@ ImpreskData ChosenFormat(const RenderOptions& o)
     return it == Formats().end() ? imkDataPng : it->second;
 }
 
+constexpr std::uintmax_t kBitmapHeadersSize = 54;
+
+// Why a stamp gave no picture, naming the stored setting to change.
+std::u16string NoPictureMessage(CZmStampBook& book)
+{
+    CZmStampEngine& engine = book.StampEngine();
+    const std::int16_t width = engine.StampWidth(), height = engine.StampHeight();
+    std::u16string what;
+    if (width <= 0)
+        what = u"its StampWidth is " + U16(std::to_string(width));
+    if (height <= 0)
+        what += (what.empty() ? u"its StampHeight is " : u" and its StampHeight ") + U16(std::to_string(height));
+    if (what.empty())
+        what = u"its StampWidth " + U16(std::to_string(width)) + u" and StampHeight " + U16(std::to_string(height)) +
+               u" give a picture under one pixel";
+    return u"No picture can be drawn for the stamp \"" + book.SelectStamp() + u"\": " + what +
+           u" (in 0.01 mm). Set a size of at least 1 mm (100) in the stamp's properties or its data file.";
+}
+
 int RenderStamp(const RenderOptions& o)
 {
     std::u16string error;
@@ -125,10 +144,11 @@ int RenderStamp(const RenderOptions& o)
         return Fail(kExitCommandFailed, u"The stamp could not be drawn: " + e.Description());
     }
     std::error_code ec;
-    if (std::filesystem::file_size(zm::fso::NativePath(temp), ec) == 0 || ec) {
+    const std::uintmax_t size = std::filesystem::file_size(zm::fso::NativePath(temp), ec);
+    // A bitmap of headers alone has no pixel: nothing was drawn.
+    if (ec || size == 0 || (ChosenFormat(o) == imkDataBmp && size <= kBitmapHeadersSize)) {
         std::filesystem::remove(zm::fso::NativePath(temp), ec);
-        return Fail(kExitCommandFailed, u"The seal control wrote no picture for the stamp \"" + book.SelectStamp() +
-                                            u"\" into " + zm::fso::DisplayPath(folder) + u".");
+        return Fail(kExitCommandFailed, NoPictureMessage(book));
     }
     std::filesystem::rename(zm::fso::NativePath(temp), output, ec);
     if (ec) {

@@ -1,10 +1,29 @@
 #include "host/ooxml/ooxml_document_opener.h"
 
 #include "host/commandbars/command_bar_set.h"
+#include "host/ooxml/document_kind.h"
 #include "host/ooxml/ooxml_host.h"
 #include "platform/com/com_error.h"
 
 namespace zm::host::ooxml {
+
+namespace {
+
+// A document renamed to another kind's extension says what it is, not what it lacks.
+void RequireKind(zm::ooxml::OpcPackage& package, HostKind host)
+{
+    using zm::ooxml::DocumentKind;
+    DocumentKind expected = host == HostKind::Word ? DocumentKind::Word
+                            : host == HostKind::Excel ? DocumentKind::Excel
+                                                      : DocumentKind::PowerPoint;
+    DocumentKind kind = zm::ooxml::KindOf(package);
+    if (kind != DocumentKind::Unknown && kind != expected)
+        throw zm::ooxml::PackageError("The file \"" + package.Path().filename().string() + "\" is " +
+                                      zm::ooxml::KindName(kind) + ", not " + zm::ooxml::KindName(expected) +
+                                      "; give it the extension of its kind and open it again.");
+}
+
+} // namespace
 
 ComPtr<IHostApplication> OoxmlDocumentOpener::Open(const OpenRequest& request)
 {
@@ -20,6 +39,7 @@ ComPtr<IHostApplication> OoxmlDocumentOpener::Open(const OpenRequest& request)
     const DocumentPlace& place = request.place;
     Guard([&] {
         host->package = std::make_unique<zm::ooxml::OpcPackage>(request.path, m_limits);
+        RequireKind(*host->package, request.kind);
         switch (request.kind) {
         case HostKind::Word: {
             host->word = std::make_unique<zm::ooxml::WordDocument>(*host->package);

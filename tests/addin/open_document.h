@@ -2,6 +2,7 @@
 // way the add-in meets it: as the active document of the host's application.
 #pragma once
 
+#include "host/memory/memory_application.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/object_model/excel/excel_application.h"
 #include "host/object_model/host_object_impl.h"
@@ -47,20 +48,48 @@ public:
         Reopen();
     }
 
-    // Opens the file again, as saved last (the in-memory model starts empty).
-    void Reopen()
+    // Opens the file again, as saved last (the in-memory model starts empty; its
+    // workbooks have the fixture's two sheets).
+    void Reopen(const zm::host::DocumentPlace& place = {})
     {
         m_app = {};
         zm::host::OpenRequest request;
         request.path = m_path;
         request.kind = m_kind;
+        request.place = place;
         if (m_model == Model::Memory) {
+            request.place = {};
             zm::host::memory::MemoryDocumentOpener opener;
             m_app = opener.Open(request);
             m_state = opener.LastState();
+            if (m_kind == zm::host::HostKind::Excel)
+                m_state->workbook->sheets = zm::host::memory::MakeWorkbookData({u"申請", u"明細"})->sheets;
         } else {
             m_app = zm::host::ooxml::OoxmlDocumentOpener().Open(request);
         }
+    }
+
+    // Spreadsheet: makes the sheet and its cell ("A6" at row 6, column 1) the active
+    // ones; the file model saves and reopens there, the in-memory model goes on.
+    void Activate(const std::u16string& sheet, std::int32_t row, std::int32_t column, const std::u16string& cell)
+    {
+        if (m_model == Model::Memory) {
+            auto& book = *m_state->workbook;
+            for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+                if (book.sheets[i]->name != sheet)
+                    continue;
+                book.activeSheet = i;
+                auto& s = *book.sheets[i];
+                s.activeRow = s.selection.row1 = s.selection.row2 = row;
+                s.activeColumn = s.selection.col1 = s.selection.col2 = column;
+            }
+            return;
+        }
+        Document()->Save();
+        zm::host::DocumentPlace place;
+        place.sheet = sheet;
+        place.cell = cell;
+        Reopen(place);
     }
 
     const ComPtr<zm::host::IHostApplication>& App() const { return m_app; }

@@ -2,6 +2,9 @@
 
 #include "control/ImpreskCtl.h"
 
+#include "platform/gdi/metafile_surface.h"
+#include "platform/gdi/raster_surface.h"
+
 #include <cstdlib>
 
 namespace {
@@ -28,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Saved(*ctl) != before) std::abort();
     } else {
         Saved(*ctl);
+    }
+    // Whatever was loaded is drawn as the add-in draws it: the picture, its PNG and a metafile.
+    ctl->RenderStampBitmap();
+    ctl->StampDataBytes(imkDataPng);
+    const std::unique_ptr<zm::gdi::RasterSurface> reference = zm::gdi::CreateDisplaySurface();
+    if (const auto metafile = zm::gdi::CreateMetafileSurface(u"", reference.get(), nullptr, u"")) {
+        ctl->DrawStamp(*metafile, zm::gdi::Rect{0, 0, ctl->ExtentPixelsX(), ctl->ExtentPixelsY()}, 0, true);
+        metafile->Close();
     }
     return 0;
 }

@@ -505,6 +505,35 @@ TEST_F(Drawing, PrinterKeepsThePageWhereTheSealHasNoInk)
     EXPECT_GT(ink, 200);
 }
 
+// Stored sizes out of any sane range draw within the picture: the frame is
+// at most half its shorter side, no glyph is taller than it, and a text of
+// megabytes is drawn from its first few thousand code units.
+TEST_F(Drawing, OutOfRangeSizesDrawWithinThePicture)
+{
+    Size(k113px, k113px);
+    ctl->put_FrameShape(imkFrameRound);
+    ctl->put_FrameWidth(30000.0f);
+    ctl->put_StampType(imkTypeCaption);
+    ctl->put_StampCaptionFontAutoScale(0);
+    ctl->putref_Font(NewFont(5000).Get());
+    std::u16string caption(10'000'000, u'印');
+    caption[impresk::kMaxDrawnTextLength - 1] = u'\xD83D';   // a pair cut by the limit
+    caption[impresk::kMaxDrawnTextLength] = u'\xDE00';
+    ctl->put_StampCaption(caption);
+    RecordingSurface s = Draw(113, 113);
+    ASSERT_EQ(s.arcs.size(), 1u);
+    EXPECT_LE(s.arcs[0].penWidth, 56);
+    EXPECT_GE(s.arcs[0].box.left, 0);
+    EXPECT_LE(s.arcs[0].box.right, 113);
+    std::size_t drawn = 0;
+    for (const auto& t : s.texts) {
+        EXPECT_LE(t.em, 113);
+        drawn += t.text.size();
+        EXPECT_NE(t.text.back(), u'\xD83D');
+    }
+    EXPECT_EQ(drawn, impresk::kMaxDrawnTextLength - 1);
+}
+
 TEST_F(Drawing, HostileSizesDrawWithoutFault)
 {
     ctl->put_FrameWidth(1e9f);

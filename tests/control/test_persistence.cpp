@@ -3,6 +3,8 @@
 #include "container_site.h"
 #include "control_fixture.h"
 
+#include "control/stamp_layout.h"
+
 #include "platform/ole/persist_stream.h"
 #include "platform/ole/std_picture.h"
 #include "platform/ole/stream_reader.h"
@@ -253,6 +255,20 @@ TEST_F(ControlTest, LoadRunsThePutsAndARefusedPutKeepsItsOldValue)
 }
 
 // Sited in twips (0.567 a HIMETRIC), the sizes travel rounded; the raw extent is reloaded exactly.
+// A control inside a document may carry any extent; drawing it stays within
+// the bound every picture has.
+TEST_F(ControlTest, AHostileExtentDrawsWithinThePictureBound)
+{
+    ctl->SetExtent(ImpreskCtl::SizeL{384005, 56320});
+    const ByteArray saved = SavedBytes(*ctl);
+    auto copy = ComPtr<ImpreskCtl>::Attach(new ImpreskCtl());
+    ASSERT_EQ(LoadBytes(*copy, saved), S_OK);
+    EXPECT_EQ(copy->ExtentPixelsX(), impresk::kMaxStampPixels);
+    EXPECT_LE(impresk::kMaxStampPixels, 8192);
+    ASSERT_TRUE(copy->RenderStampBitmap());
+    EXPECT_LE(copy->PictureFileImage().size(), std::size_t(8192) * 3 * 2200 + 54);
+}
+
 TEST_F(ControlTest, LoadOnATwipsFormDoesNotDriftTheExtent)
 {
     auto site = ComPtr<TestSite>::Attach(new TestSite());

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -84,6 +88,57 @@ TEST_F(PerlindeRun, ARealDocumentKeepsWhatTheAddInWroteIntoIt)
     RunResult missing = Perlinde({"run", (std::filesystem::path(m_root.Path()) / "gone.docx").string()});
     EXPECT_EQ(missing.exitCode, 3) << missing.output;
     EXPECT_NE(missing.output.find("could not be opened"), std::string::npos) << missing.output;
+}
+
+// A folder nobody may write into while it lives: by its mode, or for root (who writes past
+// modes) by the immutable attribute, where the file system has it.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& path) : m_path(path)
+    {
+        if (::geteuid() != 0) {
+            m_done = ::chmod(path.c_str(), 0555) == 0;
+            return;
+        }
+        m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) == 0) {
+            int locked = m_flags | FS_IMMUTABLE_FL;
+            m_done = ::ioctl(m_fd, FS_IOC_SETFLAGS, &locked) == 0;
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (::geteuid() != 0)
+            ::chmod(m_path.c_str(), 0755);
+        else if (m_done)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    int m_flags = 0;
+    bool m_done = false;
+};
+
+TEST_F(PerlindeRun, ADocumentThatCannotBeWrittenIsAFailedSaveUnlessOpenedReadOnly)
+{
+    auto folder = std::filesystem::path(m_root.Path()) / "locked";
+    std::filesystem::create_directory(folder);
+    auto doc = folder / "report.docx";
+    std::filesystem::copy_file(ZMTEST_DATA_DIR "/office/report.docx", doc);
+    ReadOnlyFolder locked(folder);
+    if (!locked.Done())
+        GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+    RunResult asked = Perlinde({"run", doc.string()});
+    EXPECT_EQ(asked.exitCode, 3) << asked.output;
+    EXPECT_NE(asked.output.find("cannot be written"), std::string::npos) << asked.output;
+    RunResult readOnly = Perlinde({"run", doc.string(), "--read-only"});
+    EXPECT_EQ(readOnly.exitCode, 0) << readOnly.output;
+    EXPECT_NE(readOnly.output.find("opened read-only and is not saved"), std::string::npos) << readOnly.output;
 }
 
 TEST_F(PerlindeRun, UnloadDisconnectsWithModeOneAndTheNextRunLoadsNothing)

@@ -86,6 +86,24 @@ TEST_F(Perlinde, AFreshAccountWithoutAConfigurationFolderKeepsItsDataThere)
     EXPECT_EQ(ProgramFiles(), before);
 }
 
+// A stored size that gives no picture fails the command with the setting
+// named, in every format, and nothing of the PNG library reaches the user.
+TEST_F(Perlinde, ASizeThatGivesNoPictureFailsNamingTheSetting)
+{
+    for (const char* line : {"StampWidth=-5", "StampWidth=0", "StampHeight=0"}) {
+        Write(Data() / "@ZmStamp.IMK", std::string(line) + "\r\n");
+        const std::string setting = std::string(line).substr(0, std::string(line).find('='));
+        for (const char* format : {"png", "bmp"}) {
+            const fs::path picture = m_root / (std::string("no.") + format);
+            const ProgramRun r = Perl({"render", "-o", picture.string()});
+            EXPECT_EQ(r.code, 1) << line << " " << format;
+            EXPECT_NE(r.err.find(setting + " is"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("libpng"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(picture));
+        }
+    }
+}
+
 TEST_F(Perlinde, ANamedStampIsDrawnWithoutChangingTheSelection)
 {
     Write(Data() / "#ZmStamp.IDX", "SelectStamp=承認\r\n@Stamp=承認,e1\r\n@Stamp=回覧,e2\r\n");

@@ -1,5 +1,10 @@
+#include "host/object_model/host_application.h"
+#include "host/ooxml/document_kind.h"
+#include "host/ooxml/ooxml_document_opener.h"
 #include "host/ooxml/opc_package.h"
 #include "host/ooxml/package_error.h"
+#include "platform/com/com_error.h"
+#include "platform/text/utf.h"
 #include "tests/host/ooxml/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -548,5 +553,50 @@ TEST(Package, SaveKeepsTheFilesOwnerAndGroup)
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
 }
+
+struct RenamedCase {
+    const char* fixture;
+    const char* as;
+    zm::host::HostKind host;
+    DocumentKind kind;
+    const char* says;
+};
+
+class Renamed : public ::testing::TestWithParam<RenamedCase> {};
+
+TEST_P(Renamed, ADocumentUnderAnotherKindsExtensionSaysWhatItIs)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy(GetParam().fixture, GetParam().as);
+    {
+        OpcPackage pkg(path);
+        EXPECT_EQ(KindOf(pkg), GetParam().kind);
+    }
+    std::string before = TempFolder::Bytes(path);
+    zm::host::ooxml::OoxmlDocumentOpener opener;
+    zm::host::OpenRequest request;
+    request.path = path;
+    request.kind = GetParam().host;
+    try {
+        opener.Open(request);
+        FAIL() << "opened";
+    } catch (const ComError& e) {
+        EXPECT_NE(zm::text::ToUtf8(e.Description()).find(GetParam().says), std::string::npos)
+            << zm::text::ToUtf8(e.Description());
+    }
+    EXPECT_EQ(TempFolder::Bytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Renamed,
+    ::testing::Values(
+        RenamedCase{"memo.docx", "memo.pptx", zm::host::HostKind::PowerPoint, DocumentKind::Word,
+                    "\"memo.pptx\" is a Word document (.docx), not a PowerPoint presentation (.pptx)"},
+        RenamedCase{"report.docx", "report.xlsx", zm::host::HostKind::Excel, DocumentKind::Word,
+                    "is a Word document (.docx), not an Excel workbook (.xlsx)"},
+        RenamedCase{"expense.xlsx", "expense.docx", zm::host::HostKind::Word, DocumentKind::Excel,
+                    "is an Excel workbook (.xlsx), not a Word document (.docx)"},
+        RenamedCase{"slides.pptx", "slides.xlsx", zm::host::HostKind::Excel, DocumentKind::PowerPoint,
+                    "is a PowerPoint presentation (.pptx), not an Excel workbook (.xlsx)"}));
 
 } // namespace
