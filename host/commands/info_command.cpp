@@ -2,6 +2,7 @@
 
 #include "host/commands/document_options.h"
 #include "host/commands/document_pictures.h"
+#include "host/host_session.h"
 #include "host/ooxml/ooxml_document_opener.h"
 
 #include "addin/CZm_DocProps_Custom.h"
@@ -73,7 +74,7 @@ int Info(const InfoOptions& o)
     try {
         ooxml::OoxmlDocumentOpener opener;
         ComPtr<IHostApplication> app = opener.Open(*request);
-        ComPtr<IHostDocument> doc = app->ActiveDocument();
+        ComPtr<IHostDocument> doc = HostSession::ActiveDocumentOf(app);
         CZm_DocProps_Custom props;
         props.SetDoc(doc);
         ApprovalStampRecords records(props);

@@ -3,6 +3,9 @@
 #include "host/commands/document_options.h"
 #include "host/commands/document_pictures.h"
 #include "host/commands/host_run.h"
+#include "host/commandbars/command_bar_combo_box.h"
+#include "host/object_model/host_object_impl.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 #include <cerrno>
@@ -101,6 +104,13 @@ int Stamp(const StampOptions& o)
             outcome.failure = session.ClickControl(kStampsTag, U16(o.stamp));
             if (!outcome.failure.empty()) {
                 outcome.failure += u" A stamp is chosen in the add-in's toolbar; it is off in this user's settings.";
+                return outcome;
+            }
+            // The stamp list shows the stamp selected now: a name the book does not hold changes nothing.
+            auto list = QueryAs<ICommandBarComboBox>(session.CommandBars().FindControlAnywhere(kStampsTag));
+            if (!list || !zm::text::EqualsIgnoreCase(list->Text(), U16(o.stamp))) {
+                outcome.failure = u"The stamp book has no stamp named \"" + U16(o.stamp) +
+                                  u"\"; perlinde stamps lists the stamps.";
                 return outcome;
             }
         }

@@ -5,6 +5,7 @@
 #include "host/ooxml/custom_properties.h"
 #include "host/ooxml/ooxml_application_base.h"
 #include "host/smarttags/smart_tag_text_source.h"
+#include "platform/fso/native_path.h"
 #include "platform/com/com_error.h"
 
 #include <ctime>
@@ -64,7 +65,7 @@ public:
             Raise(kErrInvalidCall, u"Pictures are kept in the document; linking to the file is not supported.");
         PictureFile picture = [&] {
             try {
-                return PictureFile(std::filesystem::path(zm::text::ToUtf8(fileName)));
+                return PictureFile(std::filesystem::path(zm::fso::NativePath(fileName)));
             } catch (const zm::ooxml::PackageError& e) {
                 Raise(kErrBadPicture, zm::text::FromUtf8(e.what()));
             }
