@@ -118,6 +118,14 @@ inline constexpr DISPID RightBottomCornerPicture = 46;
 inline constexpr DISPID AboutBox = -552;
 } // namespace ImpreskDispId
 
+// Dispatch identifiers of the events of _IImpreskCtlEvents (the stock mouse events).
+namespace ImpreskEventDispId {
+inline constexpr DISPID Click = -600;
+inline constexpr DISPID MouseDown = -605;
+inline constexpr DISPID MouseMove = -606;
+inline constexpr DISPID MouseUp = -607;
+} // namespace ImpreskEventDispId
+
 // Every member returns an HRESULT and sets its out-parameter on every path. Puts answer S_OK,
 // or S_FALSE when a property-notification sink refused the change (the old value stays).
 class IImpreskCtl : public IDispatch {

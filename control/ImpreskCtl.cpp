@@ -2,6 +2,7 @@
 #include "control/ImpreskCtl.h"
 
 #include "control/impresk_dispatch.h"
+#include "control/impresk_type_library.h"
 #include "control/stamp_layout.h"
 
 #include "platform/com/bstr.h"
@@ -93,7 +94,7 @@ void* ImpreskCtl::QueryOwnInterface(REFIID riid)
 HRESULT ImpreskCtl::EnumConnectionPoints(IEnumConnectionPoints** ppEnum)
 {
     if (ppEnum) *ppEnum = nullptr;
-    return E_NOTIMPL;
+    return ConnectionPoint::Enumerate({&m_cpPropertyNotify, &m_cpEvents}, ppEnum);
 }
 
 HRESULT ImpreskCtl::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP)
@@ -454,14 +455,17 @@ HRESULT ImpreskCtl::putref_RightBottomCornerPicture(IPictureDisp* newVal)
 HRESULT ImpreskCtl::GetTypeInfoCount(unsigned* pctinfo)
 {
     if (!pctinfo) return E_POINTER;
-    *pctinfo = 0;
+    *pctinfo = 1;
     return S_OK;
 }
 
-HRESULT ImpreskCtl::GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo)
+HRESULT ImpreskCtl::GetTypeInfo(unsigned index, LCID, ITypeInfo** ppTInfo)
 {
-    if (ppTInfo) *ppTInfo = nullptr;
-    return E_NOTIMPL;
+    if (!ppTInfo) return E_POINTER;
+    *ppTInfo = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    *ppTInfo = TypeInfoOfGuid(impresk::ImpreskTypeLib().Get(), IID_IImpreskCtl).Detach();
+    return *ppTInfo ? S_OK : TYPE_E_ELEMENTNOTFOUND;
 }
 
 HRESULT ImpreskCtl::GetIDsOfNames(REFIID riid, const std::vector<std::u16string>& names, LCID,

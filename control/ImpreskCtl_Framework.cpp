@@ -3,6 +3,7 @@
 // property pages, class information, and the mouse messages that become the control's events.
 #include "control/ImpreskCtl.h"
 
+#include "control/impresk_type_library.h"
 #include "control/stamp_layout.h"
 
 #include "platform/system/key_state.h"
@@ -15,12 +16,7 @@ namespace {
 constexpr std::uint32_t kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
                                       OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
 
-namespace EventDispId {
-constexpr DISPID MouseDown = -605;
-constexpr DISPID MouseUp = -607;
-constexpr DISPID MouseMove = -606;
-constexpr DISPID Click = -600;
-} // namespace EventDispId
+namespace EventDispId = ImpreskEventDispId;
 
 constexpr std::int16_t kButtonLeft = 1;
 constexpr std::int16_t kButtonRight = 2;
@@ -299,8 +295,9 @@ HRESULT ImpreskCtl::DUnadvise(std::uint32_t connection) { return m_dataAdviseHol
 
 HRESULT ImpreskCtl::GetClassInfo(ITypeInfo** info)
 {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
+    if (!info) return E_POINTER;
+    *info = TypeInfoOfGuid(impresk::ImpreskTypeLib().Get(), CLSID_ImpreskCtl).Detach();
+    return *info ? S_OK : TYPE_E_ELEMENTNOTFOUND;
 }
 
 HRESULT ImpreskCtl::GetGUID(std::uint32_t kind, GUID* guid)

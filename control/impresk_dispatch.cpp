@@ -2,6 +2,7 @@
 
 #include "platform/text/case_fold.h"
 
+#include <array>
 #include <span>
 #include <type_traits>
 
@@ -219,6 +220,7 @@ struct Member {
     PutFn put = nullptr;
     PutFn putref = nullptr;
     MethodFn method = nullptr;
+    std::array<const char16_t*, 3> params{};   // a method's parameter names
 };
 
 using C = IImpreskCtl;
@@ -237,8 +239,10 @@ const Member kMembers[] = {
     {ImpreskDispId::StampType, u"StampType", Getter<&C::get_StampType>, Setter<&C::put_StampType>},
     {ImpreskDispId::StampName, u"StampName", Getter<&C::get_StampName>, Setter<&C::put_StampName>},
     {ImpreskDispId::StampDate, u"StampDate", Getter<&C::get_StampDate>, Setter<&C::put_StampDate>},
-    {ImpreskDispId::GetStampData, u"GetStampData", nullptr, nullptr, nullptr, CallGetStampData},
-    {ImpreskDispId::CreateStampDataFile, u"CreateStampDataFile", nullptr, nullptr, nullptr, CallCreateStampDataFile},
+    {ImpreskDispId::GetStampData, u"GetStampData", nullptr, nullptr, nullptr, CallGetStampData,
+     {u"nStampDataFormat", u"pvStampData"}},
+    {ImpreskDispId::CreateStampDataFile, u"CreateStampDataFile", nullptr, nullptr, nullptr,
+     CallCreateStampDataFile, {u"nStampDataFormat", u"bstrFilePath"}},
     {ImpreskDispId::StampWidth, u"StampWidth", Getter<&C::get_StampWidth>, Setter<&C::put_StampWidth>},
     {ImpreskDispId::StampHeight, u"StampHeight", Getter<&C::get_StampHeight>, Setter<&C::put_StampHeight>},
     {ImpreskDispId::StampCaptionFontAutoScale, u"StampCaptionFontAutoScale",
@@ -275,12 +279,13 @@ const Member kMembers[] = {
      Setter<&C::putref_StampCaptionFont3>},
     {ImpreskDispId::StampNameFont3, u"StampNameFont3", Getter<&C::get_StampNameFont3>, nullptr,
      Setter<&C::putref_StampNameFont3>},
-    {ImpreskDispId::PrepareFonts, u"PrepareFonts", nullptr, nullptr, nullptr, CallPrepareFonts},
-    {ImpreskDispId::FetchFonts, u"FetchFonts", nullptr, nullptr, nullptr, CallFetchFonts},
+    {ImpreskDispId::PrepareFonts, u"PrepareFonts", nullptr, nullptr, nullptr, CallPrepareFonts, {u"pnFontsCount"}},
+    {ImpreskDispId::FetchFonts, u"FetchFonts", nullptr, nullptr, nullptr, CallFetchFonts,
+     {u"nIndex", u"pnCharSet", u"pbstrFaceName"}},
     {ImpreskDispId::GetUserDomainName, u"GetUserDomainName", nullptr, nullptr, nullptr,
-     CallStringOut<&C::GetUserDomainName>},
+     CallStringOut<&C::GetUserDomainName>, {u"pbstrUserDomainName"}},
     {ImpreskDispId::GetUserFullName, u"GetUserFullName", nullptr, nullptr, nullptr,
-     CallStringOut<&C::GetUserFullName>},
+     CallStringOut<&C::GetUserFullName>, {u"pbstrUserFullName"}},
     {ImpreskDispId::LeftTopCornerPicture, u"LeftTopCornerPicture", Getter<&C::get_LeftTopCornerPicture>, nullptr,
      Setter<&C::putref_LeftTopCornerPicture>},
     {ImpreskDispId::LeftBottomCornerPicture, u"LeftBottomCornerPicture", Getter<&C::get_LeftBottomCornerPicture>,
@@ -345,4 +350,22 @@ std::u16string ImpreskDispatch::NameOf(DISPID dispid)
 {
     const Member* m = Find(dispid);
     return m ? std::u16string(m->name) : std::u16string();
+}
+
+std::vector<TypeMemberDescription> ImpreskDispatch::Describe()
+{
+    std::vector<TypeMemberDescription> members;
+    for (const Member& m : kMembers) {
+        if (m.method) {
+            TypeMemberDescription d{m.dispid, m.name, INVOKE_FUNC};
+            for (const char16_t* p : m.params)
+                if (p) d.params.emplace_back(p);
+            members.push_back(std::move(d));
+            continue;
+        }
+        if (m.get) members.push_back({m.dispid, m.name, INVOKE_PROPERTYGET});
+        if (m.put) members.push_back({m.dispid, m.name, INVOKE_PROPERTYPUT});
+        if (m.putref) members.push_back({m.dispid, m.name, INVOKE_PROPERTYPUTREF});
+    }
+    return members;
 }

@@ -5,6 +5,8 @@
 
 #include "control/IImpreskCtl.h"
 
+#include "platform/com/type_info.h"
+
 #include <string>
 #include <vector>
 
@@ -19,4 +21,7 @@ public:
     static HRESULT GetIDsOfNames(const std::vector<std::u16string>& names, std::vector<DISPID>& dispids);
     // The member name of a DISPID, "" for one the interface does not have.
     static std::u16string NameOf(DISPID dispid);
+    // The members as the type information describes them: a property's get, put and putref
+    // each once, a method with its parameter names, in the table's order.
+    static std::vector<TypeMemberDescription> Describe();
 };

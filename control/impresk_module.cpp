@@ -5,6 +5,7 @@
 #include "control/IImpreskCtl.h"
 #include "control/ImpreskCtl.h"
 #include "control/ImpreskPpg.h"
+#include "control/impresk_type_library.h"
 
 #include "platform/com/class_factory.h"
 #include "platform/com/module_file.h"
@@ -16,14 +17,14 @@ namespace {
 // The module's lock count: live objects and server locks.
 ComModule g_module;
 
-constexpr char16_t kImpreskCtlDescription[] = u"Zelmarc/COM Corvane";
-constexpr char16_t kImpreskPpgDescription[] = u"Zelmarc/COM Corvane(Property Page)";
+constexpr const char16_t* kImpreskCtlDescription = impresk::kImpreskCtlHelp;
+constexpr const char16_t* kImpreskPpgDescription = impresk::kImpreskPpgHelp;
 constexpr char16_t kImpreskPpgProgIdVersioned[] = u"Impresk.ImpreskPpg.1";
 constexpr char16_t kImpreskPpgProgId[] = u"Impresk.ImpreskPpg";
 constexpr char16_t kMiscStatus[] = u"131473";
 constexpr char16_t kPrimaryVerb[] = u"ﾌﾟﾛﾊﾟﾃｨ(&P)..., 0, 2";
 constexpr char16_t kTypeLibVersion[] = u"2.0";
-constexpr char16_t kTypeLibDescription[] = u"Zelmarc/COM Corvane 2.0";
+constexpr const char16_t* kTypeLibDescription = impresk::kTypeLibHelp;
 constexpr char16_t kToolboxBitmapId[] = u", 101";
 // The type library's locale 0x0409 and the key its module is registered under.
 constexpr char16_t kTypeLibLocaleKey[] = u"\\409\\linux64";
@@ -102,6 +103,15 @@ HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** ppv)
 HRESULT DllCanUnloadNow()
 {
     return g_module.CanUnloadNow();
+}
+
+// The stand-in for the type library resource: LoadRegTypeLib finds the module through the
+// keys AddTypeLibrary writes and takes the library from here.
+ZM_SERVER_EXPORT HRESULT DllGetTypeLib(ITypeLib** lib)
+{
+    if (!lib) return E_POINTER;
+    *lib = impresk::ImpreskTypeLib().Detach();
+    return S_OK;
 }
 
 HRESULT DllRegisterServer()

@@ -1,7 +1,7 @@
 #include "host/commands/host_run.h"
 
-#include "host/commands/control_registration.h"
 #include "host/commands/document_options.h"
+#include "host/commands/host_start.h"
 #include "host/commands/subcommand.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
@@ -12,41 +12,6 @@
 #include <memory>
 
 namespace zm::host::commands {
-
-namespace {
-
-// Boxes of a run without windows go to stderr with their answer; the command hears of each.
-class ReportedMessageBox : public zm::ui::MessageBoxPort {
-public:
-    ReportedMessageBox(std::optional<zm::ui::MsgBoxResult> answer,
-                       std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
-        : m_console(answer), m_onBox(std::move(onBox)) {}
-    zm::ui::MsgBoxResult Show(const zm::ui::MessageBoxRequest& request) override
-    {
-        if (m_onBox)
-            m_onBox(request);
-        return m_console.Show(request);
-    }
-
-private:
-    zm::ui::ConsoleMessageBox m_console;
-    std::function<void(const zm::ui::MessageBoxRequest&)> m_onBox;
-};
-
-// Puts the previous message box port back however the run ends.
-class MessageBoxScope {
-public:
-    explicit MessageBoxScope(std::shared_ptr<zm::ui::MessageBoxPort> port)
-        : m_previous(zm::ui::MessageBoxPort::SetCurrent(std::move(port))) {}
-    ~MessageBoxScope() { zm::ui::MessageBoxPort::SetCurrent(m_previous); }
-    MessageBoxScope(const MessageBoxScope&) = delete;
-    MessageBoxScope& operator=(const MessageBoxScope&) = delete;
-
-private:
-    std::shared_ptr<zm::ui::MessageBoxPort> m_previous;
-};
-
-} // namespace
 
 bool SetAnswer(HostRunOptions& options, const std::string& word)
 {
@@ -63,14 +28,7 @@ int RunHost(const HostRunOptions& run, const std::function<CommandOutcome(HostSe
     HostSessionOptions options;
     options.request = run.request;
     options.report = ReportError;
-    MessageBoxScope boxes(std::make_shared<ReportedMessageBox>(run.answer, run.onMessageBox));
-
-    // The system's own modules are there at the first run, as an installation puts them.
-    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
-        std::u16string why;
-        if (!ensure(why))
-            ReportError(why + u" The host starts without it.");
-    }
+    HostStart start(run.answer, ReportError, run.onMessageBox);
 
     const std::u16string file = zm::text::FromUtf8(run.request.path.string());
     int code = kExitOk;

@@ -82,7 +82,7 @@ Subcommand AddRunCommand(CLI::App& app)
         "command, save the document and close, disconnecting the add-ins with mode 0. The host's "
         "command bars are kept in $PERLINDE_HOST_STATE_DIR (default $XDG_CONFIG_HOME/Zelmarc/host).");
     AddDocumentOptions(*run, o->document, true);
-    auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\")");
+    auto* click = run->add_option("--click", o->click, "Click the toolbar or menu control with this tag (\"@STAMP\"; perlinde controls lists the tags and menu paths the add-ins offer)");
     run->add_option("--text", o->text, "With --click on a combo box: the entry picked or typed (\"@STAMPS\" and a stamp's name)")
         ->needs(click);
     auto* menu = run->add_option("--menu", o->menu,

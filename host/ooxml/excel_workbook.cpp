@@ -645,8 +645,17 @@ void ExcelWorkbook::SetLocked(int sheet, const CellArea& area, bool locked)
         data = XmlPart::InsertInOrder(root, s + "sheetData", kBeforeProtection);
     bool wholeRows = area.first.col == 1 && area.last.col == CellRef::kMaxCol;
     bool wholeCols = area.first.row == 1 && area.last.row == CellRef::kMaxRow;
+    // Each format in use is looked up and given its twin once, however many cells share it:
+    // a sheet of many cells in few formats is restyled in time proportional to its cells.
+    std::map<int, int> twins;
+    auto twin = [&](int xf) {
+        auto it = twins.find(xf);
+        if (it == twins.end())
+            it = twins.emplace(xf, XfWithLocked(xf, locked)).first;
+        return it->second;
+    };
     auto restyle = [&](pugi::xml_node n, const char* attr) {
-        int xf = XfWithLocked(n.attribute(attr).as_int(), locked);
+        int xf = twin(n.attribute(attr).as_int());
         if (!n.attribute(attr))
             n.append_attribute(attr);
         n.attribute(attr) = xf;
@@ -672,7 +681,7 @@ void ExcelWorkbook::SetLocked(int sheet, const CellArea& area, bool locked)
             c.append_attribute("min") = from;
             c.append_attribute("max") = to;
             c.append_attribute("width") = defaultWidth;
-            c.append_attribute("style") = XfWithLocked(0, locked);
+            c.append_attribute("style") = twin(0);
         };
         for (pugi::xml_node c : list) {
             int lo = std::max(c.attribute("min").as_int(), area.first.col), hi = std::min(c.attribute("max").as_int(), area.last.col);

@@ -18,7 +18,8 @@ constexpr std::uint32_t GUIDKIND_DEFAULT_SOURCE_DISP_IID = 1;
 class IProvideClassInfo : public IUnknown {
 public:
     static constexpr IID iid = IID_IProvideClassInfo;
-    // No type information objects exist here: E_NOTIMPL, *info null.
+    // The class's type information (platform/com/type_info.h): its interfaces, the default
+    // one and the source of its events.
     virtual HRESULT GetClassInfo(ITypeInfo** info) = 0;
 
 protected:

@@ -49,6 +49,8 @@ public:
 
     // FindConnectionPoint over an object's points.
     static HRESULT Find(std::initializer_list<ConnectionPoint*> points, REFIID riid, IConnectionPoint** ppCP);
+    // EnumConnectionPoints over an object's points, in the order given.
+    static HRESULT Enumerate(std::initializer_list<ConnectionPoint*> points, IEnumConnectionPoints** ppEnum);
 
 private:
     struct Connection {

@@ -18,11 +18,48 @@ constexpr IID IID_IConnectionPoint =
 constexpr IID IID_IPropertyNotifySink =
     MakeGuid(0x9BFBBC02, 0xEFF1, 0x101A, {0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07});
 
+// {B196B285-BAB4-101A-B69C-00AA00341D07}
+constexpr IID IID_IEnumConnectionPoints =
+    MakeGuid(0xB196B285, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07});
+// {B196B287-BAB4-101A-B69C-00AA00341D07}
+constexpr IID IID_IEnumConnections =
+    MakeGuid(0xB196B287, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07});
+
+using ULONG = std::uint32_t;
+
 class IConnectionPoint;
-// Enumerators of connections and connection points are not offered (E_NOTIMPL);
-// they only keep the slot signatures.
-class IEnumConnections;
-class IEnumConnectionPoints;
+
+// One advised sink: its interface (AddRef'd for the receiver) and its cookie.
+struct CONNECTDATA {
+    IUnknown* pUnk = nullptr;
+    DWORD dwCookie = 0;
+};
+
+// The enumerators: Next hands out up to celt items (S_FALSE when fewer were left),
+// Skip moves on (S_FALSE past the end), Reset starts again, Clone copies the position.
+class IEnumConnectionPoints : public IUnknown {
+public:
+    static constexpr IID iid = IID_IEnumConnectionPoints;
+    virtual HRESULT Next(ULONG celt, IConnectionPoint** points, ULONG* fetched) = 0;   // 3
+    virtual HRESULT Skip(ULONG celt) = 0;                                              // 4
+    virtual HRESULT Reset() = 0;                                                       // 5
+    virtual HRESULT Clone(IEnumConnectionPoints** ppEnum) = 0;                         // 6
+
+protected:
+    ~IEnumConnectionPoints() = default;
+};
+
+class IEnumConnections : public IUnknown {
+public:
+    static constexpr IID iid = IID_IEnumConnections;
+    virtual HRESULT Next(ULONG celt, CONNECTDATA* connections, ULONG* fetched) = 0;    // 3
+    virtual HRESULT Skip(ULONG celt) = 0;                                              // 4
+    virtual HRESULT Reset() = 0;                                                       // 5
+    virtual HRESULT Clone(IEnumConnections** ppEnum) = 0;                              // 6
+
+protected:
+    ~IEnumConnections() = default;
+};
 
 class IConnectionPointContainer : public IUnknown {
 public:

@@ -1,5 +1,5 @@
-// What an IDispatch without type information answers: this stand-in has no type-library
-// objects, so callers bind by DISPID or by name through GetIDsOfNames.
+// What an IDispatch without type information of its own answers (a server's library is
+// platform/com/type_info.h): callers bind by DISPID or by name through GetIDsOfNames.
 #pragma once
 
 #include "platform/com/unknown.h"

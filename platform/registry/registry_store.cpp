@@ -119,6 +119,22 @@ private:
 
 } // namespace
 
+int RegistryFileSteps::Link(const std::string& from, const std::string& to)
+{
+    return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RegistryFileSteps::Rename(const std::string& from, const std::string& to)
+{
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+RegistryFileSteps& RegistryFileSteps::System()
+{
+    static RegistryFileSteps steps;
+    return steps;
+}
+
 RegistryStore& RegistryStore::Instance()
 {
     static RegistryStore store;
@@ -226,13 +242,43 @@ ComResult RegistryStore::Write(const Edit& edit)
         }
         pending.push_back(std::move(p));
     }
-    // Both temporary files are complete before either replaces its hive.
+    // Both temporary files are complete before either replaces its hive. The hives being
+    // replaced keep a second name until both renames are done, so a failing second rename
+    // can put the first hive back: the write changes both hives or neither.
+    RegistryFileSteps& steps = Steps();
+    std::vector<std::string> backups(pending.size());
+    auto discard = [&](std::size_t from) {
+        for (std::size_t j = from; j < pending.size(); ++j) unlink(pending[j].temp.c_str());
+        for (const std::string& b : backups)
+            if (!b.empty()) unlink(b.c_str());
+    };
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (rename(pending[i].temp.c_str(), pending[i].path.c_str()) != 0) {
-            int err = errno;
-            for (std::size_t j = i; j < pending.size(); ++j) unlink(pending[j].temp.c_str());
+        std::string backup = pending[i].path + ".old." + std::to_string(getpid());
+        unlink(backup.c_str());
+        if (int err = steps.Link(pending[i].path, backup); err == 0)
+            backups[i] = backup;
+        else if (err != ENOENT) {
+            discard(0);
             return WriteFailure(pending[i].path, err);
         }
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (int err = steps.Rename(pending[i].temp, pending[i].path); err != 0) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (backups[j].empty())
+                    unlink(pending[j].path.c_str());   // the hive did not exist before
+                else if (steps.Rename(backups[j], pending[j].path) == 0)
+                    backups[j].clear();
+            }
+            discard(i);
+            return WriteFailure(pending[i].path, err);
+        }
+    }
+    discard(pending.size());
+    // The renames are durable only once the folder is flushed.
+    if (int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
     }
     // The cache picks the new files up by their new identity at the next read.
     return ComResult::Ok();

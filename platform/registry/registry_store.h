@@ -14,6 +14,16 @@
 #include <string>
 #include <tuple>
 
+// The file-system steps of a hive write that can fail after another hive was replaced;
+// tests fail one to see that a write changes both hives or neither. Each answers 0 or errno.
+class RegistryFileSteps {
+public:
+    virtual ~RegistryFileSteps() = default;
+    virtual int Link(const std::string& from, const std::string& to);
+    virtual int Rename(const std::string& from, const std::string& to);
+    static RegistryFileSteps& System();
+};
+
 class RegistryStore {
 public:
     static RegistryStore& Instance();
@@ -30,6 +40,8 @@ public:
     // changed are written and renamed into place. A failing edit writes nothing.
     using Edit = std::function<ComResult(RegistryNode& user, RegistryNode& machine)>;
     ComResult Write(const Edit& edit);
+    // The steps the writes take (none: the system's).
+    void SetFileSteps(RegistryFileSteps* steps) { m_steps = steps; }
 
 private:
     struct Cached {
@@ -42,6 +54,9 @@ private:
 
     ComResult Load(const std::string& folder, RegRoot hive, bool useCache, std::shared_ptr<const RegistryNode>& out);
 
+    RegistryFileSteps& Steps() { return m_steps ? *m_steps : RegistryFileSteps::System(); }
+
+    RegistryFileSteps* m_steps = nullptr;
     std::mutex m_mutex;
     std::map<std::string, Cached> m_cache;   // by file path
 };

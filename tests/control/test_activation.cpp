@@ -2,7 +2,10 @@
 // class activation by its ProgID, driven through IImpreskCtl only, writing its three files.
 #include "control/IImpreskCtl.h"
 
+#include "platform/activex/class_info.h"
 #include "platform/activex/ole_object.h"
+#include "platform/com/connection_point_interfaces.h"
+#include "platform/com/type_info.h"
 #include "platform/ole/persist_stream.h"
 #include "platform/ole/stream.h"
 
@@ -284,3 +287,171 @@ TEST_F(ControlActivation, ModuleStaysWhileAControlLives)
 }
 
 } // namespace
+
+// ---- type information, as a container or an object browser reads it ----
+
+std::u16string NameOfType(ITypeInfo* info)
+{
+    BSTR name;
+    info->GetDocumentation(MEMBERID_NIL, &name, nullptr);
+    return name;
+}
+
+TEST_F(ControlActivation, TheDispatchInterfaceDescribesEveryMemberByNameAndDispid)
+{
+    ComPtr<IImpreskCtl> ctl = CreateObject<IImpreskCtl>(kImpreskCtlProgId);
+    ASSERT_TRUE(ctl);
+    unsigned count = 0;
+    ASSERT_EQ(ctl->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(ctl->GetTypeInfo(0, 0, info.Put()), S_OK);
+    TypeAttr attr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr.guid, IID_IImpreskCtl);
+    EXPECT_EQ(attr.typekind, TKIND_DISPATCH);
+    BSTR name, help;
+    ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, &help), S_OK);
+    EXPECT_EQ(name, u"IImpreskCtl");
+    EXPECT_EQ(help, u"IImpreskCtl Interface");
+
+    // Every member the type information lists is the one the object's IDispatch binds.
+    int gets = 0, methods = 0;
+    for (unsigned i = 0; i < attr.cFuncs; ++i) {
+        FuncDesc f;
+        ASSERT_EQ(info->GetFuncDesc(i, &f), S_OK);
+        std::vector<BSTR> names;
+        ASSERT_EQ(info->GetNames(f.memid, &names), S_OK);
+        std::vector<DISPID> ids;
+        ASSERT_EQ(ctl->GetIDsOfNames(GUID_NULL, {names[0]}, 0, ids), S_OK) << zm::text::ToUtf8(names[0]);
+        EXPECT_EQ(ids[0], f.memid);
+        gets += f.invkind == INVOKE_PROPERTYGET;
+        methods += f.invkind == INVOKE_FUNC;
+    }
+    EXPECT_EQ(gets, 36);
+    EXPECT_EQ(methods, 7);
+    FuncDesc beyond;
+    EXPECT_EQ(info->GetFuncDesc(attr.cFuncs, &beyond), TYPE_E_ELEMENTNOTFOUND);
+
+    std::vector<DISPID> ids;
+    ASSERT_EQ(info->GetIDsOfNames({u"fetchfonts", u"pbstrFaceName"}, &ids), S_OK);
+    EXPECT_EQ(ids, (std::vector<DISPID>{ImpreskDispId::FetchFonts, 2}));
+    EXPECT_EQ(ctl->GetTypeInfo(1, 0, info.Put()), DISP_E_BADINDEX);
+    EXPECT_FALSE(info);
+}
+
+TEST_F(ControlActivation, TheClassInfoNamesTheDefaultAndTheSourceInterface)
+{
+    ComPtr<IImpreskCtl> ctl = CreateObject<IImpreskCtl>(kImpreskCtlProgId);
+    ASSERT_TRUE(ctl);
+    ComPtr<IProvideClassInfo> provide = ctl.As<IProvideClassInfo>();
+    ASSERT_TRUE(provide);
+    ComPtr<ITypeInfo> coclass;
+    ASSERT_EQ(provide->GetClassInfo(coclass.Put()), S_OK);
+    TypeAttr attr;
+    ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr.guid, CLSID_ImpreskCtl);
+    EXPECT_EQ(attr.typekind, TKIND_COCLASS);
+    ASSERT_EQ(attr.cImplTypes, 2);
+    BSTR help;
+    coclass->GetDocumentation(MEMBERID_NIL, nullptr, &help);
+    EXPECT_EQ(help, u"Zelmarc/COM Corvane");
+
+    std::vector<std::pair<std::u16string, int>> interfaces;
+    for (unsigned i = 0; i < attr.cImplTypes; ++i) {
+        HREFTYPE ref = 0;
+        int flags = 0;
+        ASSERT_EQ(coclass->GetRefTypeOfImplType(i, &ref), S_OK);
+        ASSERT_EQ(coclass->GetImplTypeFlags(i, &flags), S_OK);
+        ComPtr<ITypeInfo> implemented;
+        ASSERT_EQ(coclass->GetRefTypeInfo(ref, implemented.Put()), S_OK);
+        interfaces.emplace_back(NameOfType(implemented.Get()), flags);
+    }
+    EXPECT_EQ(interfaces, (std::vector<std::pair<std::u16string, int>>{
+                              {u"IImpreskCtl", IMPLTYPEFLAG_FDEFAULT},
+                              {u"_IImpreskCtlEvents", IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}}));
+
+    // The library it belongs to holds the enumerations with their values.
+    ComPtr<ITypeLib> lib;
+    unsigned index = 99;
+    ASSERT_EQ(coclass->GetContainingTypeLib(lib.Put(), &index), S_OK);
+    ComPtr<ITypeInfo> types;
+    bool found = false;
+    for (unsigned i = 0; i < lib->GetTypeInfoCount(); ++i) {
+        ASSERT_EQ(lib->GetTypeInfo(i, types.Put()), S_OK);
+        if (NameOfType(types.Get()) != u"ImpreskType") continue;
+        found = true;
+        TypeAttr e;
+        types->GetTypeAttr(&e);
+        EXPECT_EQ(e.typekind, TKIND_ENUM);
+        ASSERT_EQ(e.cVars, 8);
+        VarDesc last;
+        ASSERT_EQ(types->GetVarDesc(7, &last), S_OK);
+        std::vector<BSTR> names;
+        types->GetNames(last.memid, &names);
+        EXPECT_EQ(names, std::vector<BSTR>{u"imkTypeCaptionDateName"});
+        EXPECT_EQ(last.value.lVal(), imkTypeCaptionDateName);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ControlActivation, TheRegisteredTypeLibraryLoadsThroughTheRegistry)
+{
+    ComPtr<ITypeLib> lib;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_IMPRESKLib, 2, 0, 0x409, lib.Put()), S_OK);
+    LibAttr attr;
+    ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr.guid, LIBID_IMPRESKLib);
+    EXPECT_EQ(attr.wMajorVerNum, 2);
+    EXPECT_EQ(attr.lcid, 0x409u);
+    BSTR name, help;
+    ASSERT_EQ(lib->GetDocumentation(-1, &name, &help), S_OK);
+    EXPECT_EQ(name, u"IMPRESKLib");
+    EXPECT_EQ(help, u"Zelmarc/COM Corvane 2.0");
+    ComPtr<ITypeInfo> page = TypeInfoOfGuid(lib.Get(), CLSID_ImpreskPpg);
+    ASSERT_TRUE(page);
+    page->GetDocumentation(MEMBERID_NIL, nullptr, &help);
+    EXPECT_EQ(help, u"Zelmarc/COM Corvane(Property Page)");
+    ComPtr<ITypeInfo> events = TypeInfoOfGuid(lib.Get(), DIID__IImpreskCtlEvents);
+    ASSERT_TRUE(events);
+    std::vector<BSTR> names;
+    ASSERT_EQ(events->GetNames(-605, &names), S_OK);
+    EXPECT_EQ(names, (std::vector<BSTR>{u"MouseDown", u"Button", u"Shift", u"x", u"y"}));
+
+    ASSERT_EQ(RunProgram({IMPRESK_REGSVR_PATH, "-s", "-u", IMPRESK_MODULE_PATH}), 0);
+    EXPECT_EQ(LoadRegTypeLib(LIBID_IMPRESKLib, 2, 0, 0x409, lib.Put()), TYPE_E_LIBNOTREGISTERED);
+}
+
+TEST_F(ControlActivation, TheConnectionPointsAndTheirSinksAreEnumerated)
+{
+    ComPtr<IImpreskCtl> ctl = CreateObject<IImpreskCtl>(kImpreskCtlProgId);
+    ASSERT_TRUE(ctl);
+    ComPtr<IConnectionPointContainer> container = ctl.As<IConnectionPointContainer>();
+    ASSERT_TRUE(container);
+    ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.Put()), S_OK);
+    IConnectionPoint* got[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    IID first{}, second{};
+    got[0]->GetConnectionInterface(&first);
+    got[1]->GetConnectionInterface(&second);
+    EXPECT_EQ(first, IID_IPropertyNotifySink);
+    EXPECT_EQ(second, DIID__IImpreskCtlEvents);
+
+    ComPtr<IEnumConnections> none;
+    ASSERT_EQ(got[0]->EnumConnections(none.Put()), S_OK);
+    CONNECTDATA data;
+    EXPECT_EQ(none->Next(1, &data, nullptr), S_FALSE);
+    ComPtr<IEnumConnectionPoints> clone;
+    ASSERT_EQ(points->Reset(), S_OK);
+    ASSERT_EQ(points->Skip(1), S_OK);
+    ASSERT_EQ(points->Clone(clone.Put()), S_OK);
+    IConnectionPoint* again = nullptr;
+    ASSERT_EQ(clone->Next(1, &again, nullptr), S_OK);
+    EXPECT_EQ(again, got[1]);
+    EXPECT_EQ(points->Skip(2), S_FALSE);
+    for (IConnectionPoint* p : {got[0], got[1], again})
+        p->Release();
+}

@@ -2,6 +2,8 @@
 // object as the host runs it: built at connection, found again at the next start,
 // removed only when the user unloads the add-in; clicks reach the add-in object;
 // the enabling rules, the repair of an old toolbar and the reported build failures.
+#include "addin/commandbars/CZmStampMenuBar.h"
+#include "addin/commandbars/CZmStampToolBar.h"
 #include "addin/commandbars/face_bitmaps.h"
 #include "fake_com_add_in.h"
 #include "tests/addin/zm_stamp_fixture.h"
@@ -350,6 +352,18 @@ TEST_F(Bars, ASkippedToolbarBuildStillSetsTheFaceOfAnEarlierToolbarButTakesNoCli
         combo->Execute();
         EXPECT_EQ(m_stamp->StampBook().SelectStamp(), u"新");
     });
+}
+
+TEST_F(Bars, BeforeABuildTheRefreshesChangeAndReportNothingAndTheCheckItemRaises)
+{
+    CZmStampMenuBar menu(*m_stamp);
+    CZmStampToolBar toolbar(*m_stamp);
+    EXPECT_NO_THROW(menu.SetEnableToolBar());
+    EXPECT_NO_THROW(menu.RemoveMenuBar());
+    EXPECT_NO_THROW(toolbar.RefreshToolBar());
+    EXPECT_NO_THROW(toolbar.RemoveToolBar());
+    EXPECT_THROW(menu.SetStampOutOfPos01(true), ComError);
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 } // namespace

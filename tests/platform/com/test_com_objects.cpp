@@ -161,6 +161,33 @@ TEST_F(ComObjects, SinkMayUnadviseWhileBeingFired)
     second->Release();
 }
 
+// The advised sinks as they were when asked: one that unadvises later is
+// still handed out, with its own interface and cookie.
+TEST_F(ComObjects, ConnectionsAreEnumeratedWithTheirCookies)
+{
+    ComPtr<IValue> v = Create();
+    ComPtr<IConnectionPoint> cp = NotifyPoint(v);
+    auto a = ComPtr<Sink>::Attach(new Sink());
+    auto b = ComPtr<Sink>::Attach(new Sink());
+    DWORD ca = 0, cb = 0;
+    ASSERT_EQ(cp->Advise(a.Get(), &ca), S_OK);
+    ASSERT_EQ(cp->Advise(b.Get(), &cb), S_OK);
+    ComPtr<IEnumConnections> connections;
+    ASSERT_EQ(cp->EnumConnections(connections.Put()), S_OK);
+    ASSERT_EQ(cp->Unadvise(ca), S_OK);
+    CONNECTDATA data[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(connections->Next(3, data, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(data[0].dwCookie, ca);
+    EXPECT_EQ(data[0].pUnk, static_cast<IUnknown*>(static_cast<IPropertyNotifySink*>(a.Get())));
+    EXPECT_EQ(data[1].dwCookie, cb);
+    for (CONNECTDATA& d : data)
+        if (d.pUnk) d.pUnk->Release();
+    EXPECT_EQ(connections->Next(1, data, nullptr), S_FALSE);
+    EXPECT_EQ(connections->Next(2, data, nullptr), E_POINTER);   // several need a count
+}
+
 TEST_F(ComObjects, AdviseRefusesASinkOfTheWrongInterface)
 {
     ComPtr<IValue> v = Create();

@@ -266,6 +266,47 @@ TEST_F(Registry, TransactionAppliesAllOrNothing)
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Software\\A", u""), u"a");
 }
 
+// A rename that fails after the other hive was replaced: both hives stay as they were.
+class FailingRename : public RegistryFileSteps {
+public:
+    explicit FailingRename(std::string hive) : m_hive(std::move(hive)) {}
+    int Rename(const std::string& from, const std::string& to) override
+    {
+        if (to == m_hive && from.find(".tmp.") != std::string::npos)
+            return EIO;
+        return RegistryFileSteps::Rename(from, to);
+    }
+
+private:
+    std::string m_hive;
+};
+
+TEST_F(Registry, AWriteFailingAtTheSecondHiveLeavesBothAsTheyWere)
+{
+    RegistryTransaction first;
+    first.SetString(HKEY_CURRENT_USER, u"Software\\A", u"", u"a");
+    first.SetString(HKEY_LOCAL_MACHINE, u"Software\\B", u"", u"b");
+    ASSERT_TRUE(first.Commit());
+    const std::string user = TemporaryRegistryRoot::ReadFile(root.Hive("HKEY_CURRENT_USER"));
+    const std::string machine = TemporaryRegistryRoot::ReadFile(root.Hive("HKEY_LOCAL_MACHINE"));
+
+    FailingRename steps(root.Hive("HKEY_LOCAL_MACHINE"));
+    RegistryStore::Instance().SetFileSteps(&steps);
+    RegistryTransaction second;
+    second.SetString(HKEY_CURRENT_USER, u"Software\\A", u"", u"changed");
+    second.SetString(HKEY_LOCAL_MACHINE, u"Software\\B", u"", u"changed");
+    ComResult r = second.Commit();
+    RegistryStore::Instance().SetFileSteps(nullptr);
+
+    EXPECT_EQ(r.hr, REGDB_E_WRITEREGDB);
+    EXPECT_EQ(TemporaryRegistryRoot::ReadFile(root.Hive("HKEY_CURRENT_USER")), user);
+    EXPECT_EQ(TemporaryRegistryRoot::ReadFile(root.Hive("HKEY_LOCAL_MACHINE")), machine);
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Software\\A", u""), u"a");
+    // Nothing of the attempt is left beside the hives.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root.Hive("HKEY_CURRENT_USER")).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".reg."), std::string::npos) << entry.path();
+}
+
 TEST_F(Registry, ConcurrentWritersLoseNoKeys)
 {
     constexpr int kWriters = 6;

@@ -1,0 +1,51 @@
+#include "host/commands/host_start.h"
+
+#include "host/commands/control_registration.h"
+#include "platform/ui/console_message_box.h"
+
+namespace zm::host::commands {
+
+namespace {
+
+// A console box that tells its listener of each box first.
+class HeardMessageBox : public zm::ui::MessageBoxPort {
+public:
+    HeardMessageBox(std::optional<zm::ui::MsgBoxResult> answer,
+                    std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
+        : m_console(answer), m_onBox(std::move(onBox)) {}
+    zm::ui::MsgBoxResult Show(const zm::ui::MessageBoxRequest& request) override
+    {
+        m_onBox(request);
+        return m_console.Show(request);
+    }
+
+private:
+    zm::ui::ConsoleMessageBox m_console;
+    std::function<void(const zm::ui::MessageBoxRequest&)> m_onBox;
+};
+
+std::shared_ptr<zm::ui::MessageBoxPort> ConsoleBoxes(std::optional<zm::ui::MsgBoxResult> answer,
+                                                     std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
+{
+    if (onBox)
+        return std::make_shared<HeardMessageBox>(answer, std::move(onBox));
+    return std::make_shared<zm::ui::ConsoleMessageBox>(answer);
+}
+
+} // namespace
+
+HostStart::HostStart(std::optional<zm::ui::MsgBoxResult> answer,
+                     const std::function<void(const std::u16string&)>& report,
+                     std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
+    : m_previous(zm::ui::MessageBoxPort::SetCurrent(ConsoleBoxes(answer, std::move(onBox))))
+{
+    for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
+        std::u16string why;
+        if (!ensure(why))
+            report(why + u" The host starts without it.");
+    }
+}
+
+HostStart::~HostStart() { zm::ui::MessageBoxPort::SetCurrent(m_previous); }
+
+} // namespace zm::host::commands
