@@ -10,7 +10,10 @@ void CZmStamp::Forms_Build() {}
 
 void CZmStamp::Forms_LoadPropertyForms() {}
 
-void CZmStamp::Forms_Remove() {}
+void CZmStamp::Forms_Remove()
+{
+    ConfirmSecurity_Remove();
+}
 
 void CZmStamp::PropertyStamp_ApllyStampProperty() {}
 

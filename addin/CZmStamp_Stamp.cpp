@@ -6,6 +6,7 @@
 #include "addin/approval_stamp_records.h"
 #include "addin/hosts/IZmStampOpe.h"
 
+#include "dialogs/dlgConfirmSecurity.h"
 
 #include "stampbook/CZmStampError.h"
 #include "stampbook/CZm_Check.h"
@@ -43,7 +44,7 @@ constexpr HRESULT kErrObjectMissing = MakeHresult(0x80040097u);
     throw ComError(kErrObjectMissing, std::u16string(what) + u" is Nothing", kLocation);
 }
 
-[[maybe_unused]] CZm_Check Check(bool value)
+CZm_Check Check(bool value)
 {
     CZm_Check check;
     check.Bool(value);
@@ -202,5 +203,34 @@ std::u16string CZmStamp::GetStampImageFilePath()
     return m_strStampImageFilePath;
 }
 
-bool CZmStamp::ConfirmSecurity_Show(bool&, bool&, bool&) { Missing(u"m_dlgConfirmSecurity"); }
-void CZmStamp::ConfirmSecurity_Remove() {}
+bool CZmStamp::ConfirmSecurity_Show(bool& bProtect, bool& bVersionUp, bool& bVersionUpProtect)
+{
+    if (!m_dlgConfirmSecurity) {
+        m_dlgConfirmSecurity = std::make_shared<dlgConfirmSecurity>();
+        m_dlgConfirmSecurity->BuildForm(this);
+    }
+    dlgConfirmSecurity& dlg = *m_dlgConfirmSecurity;
+    dlg.m_objStampProtectCheck(Check(bProtect));
+    dlg.m_objStampVersionUpCheck(Check(bVersionUp));
+    dlg.m_objStampVersionUpProtectCheck(Check(bVersionUpProtect));
+    dlg.Show(zm::forms::vbModal);
+    if (!dlg.m_bOK())
+        return false;
+    bProtect = dlg.m_objStampProtectCheck()->Bool();
+    bVersionUp = dlg.m_objStampVersionUpCheck()->Bool();
+    bVersionUpProtect = dlg.m_objStampVersionUpProtectCheck()->Bool();
+    return true;
+}
+
+void CZmStamp::ConfirmSecurity_Remove()
+{
+    if (!m_dlgConfirmSecurity)
+        return;
+    try {
+        m_dlgConfirmSecurity->Unload();
+    } catch (const std::exception&) {
+        // Unloading at disconnection ignores failures.
+    }
+    m_dlgConfirmSecurity->RemoveForm();
+    m_dlgConfirmSecurity.reset();
+}

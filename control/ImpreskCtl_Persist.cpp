@@ -144,6 +144,9 @@ HRESULT ReadStreamValue(IStream* stream, const PropertyMapEntry& e, Variant& out
             // The count covers the text and its terminating NUL, two bytes each.
             if (bytes % 2 != 0 || bytes < 2) return STG_E_READFAULT;
             if (FAILED(hr = r.ReadU16String(text, bytes / 2, kMaxStreamStringChars + 1))) return hr;
+            // A last unit that is no terminator is a damaged count: dropping it would lose
+            // a character and read the rest of the stream out of step.
+            if (text.empty() || text.back() != u'\0') return STG_E_READFAULT;
             text.pop_back();
         }
         value = Variant(std::move(text));

@@ -1,6 +1,7 @@
 #include "control/ImpreskPpg.h"
 
 #include "control/IImpreskCtl.h"
+#include "control/ImpreskPpgWindow.h"
 
 #include "platform/com/error_info.h"
 #include "platform/text/utf.h"
@@ -116,6 +117,8 @@ long long RoundedDecimal(float v) { return static_cast<long long>(double(v) + 0.
 
 ImpreskPpg::ImpreskPpg(ComModule* module, IUnknown* outer) : ComObject(module, outer) {}
 
+ImpreskPpg::~ImpreskPpg() = default;
+
 const ImpreskPpg::DialogTemplate& ImpreskPpg::Dialog107() { return kDialog107; }
 
 std::u16string ImpreskPpg::SemicolonsToLines(const std::u16string& text)
@@ -163,6 +166,11 @@ HRESULT ImpreskPpg::Activate(HWND, const zm::gdi::Rect* rect, bool)
 
 HRESULT ImpreskPpg::Deactivate()
 {
+    // The window reads the dialog's items: it goes before them.
+    if (m_window) {
+        m_window->Unload();
+        m_window.reset();
+    }
     m_bActive = false;
     m_bVisible = false;
     m_items.clear();
@@ -185,12 +193,19 @@ HRESULT ImpreskPpg::SetObjects(const std::vector<IUnknown*>& objects)
     m_objects.clear();
     for (IUnknown* o : objects) m_objects.emplace_back(o);
     if (m_bActive) LoadDialog();
+    if (m_window && m_window->IsLoaded()) m_window->Refresh();
     return S_OK;
 }
 
 HRESULT ImpreskPpg::Show(UINT cmdShow)
 {
     m_bVisible = m_bActive && cmdShow != SW_HIDE;
+    if (m_bVisible) {
+        if (!m_window) m_window = std::make_unique<ImpreskPpgWindow>(*this);
+        m_window->Show();
+    } else if (m_window) {
+        m_window->Hide();
+    }
     return S_OK;
 }
 

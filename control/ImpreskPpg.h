@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+class ImpreskPpgWindow;
 
 class ImpreskPpg : public ComObject<IPropertyPage> {
 public:
@@ -53,6 +56,7 @@ public:
     HRESULT Deactivate() override;
     HRESULT GetPageInfo(PROPPAGEINFO* info) override;
     HRESULT SetObjects(const std::vector<IUnknown*>& objects) override;
+    // Shows or hides the page's window (ImpreskPpgWindow) through the current form display.
     HRESULT Show(UINT cmdShow) override;
     HRESULT Move(const zm::gdi::Rect* rect) override;
     HRESULT IsPageDirty() override;
@@ -61,6 +65,9 @@ public:
     HRESULT Apply() override;
     HRESULT Help(const std::u16string& helpDir) override;
     HRESULT TranslateAccelerator(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The page's window while it is shown; none before the first Show and after Deactivate.
+    ImpreskPpgWindow* Window() const { return m_window.get(); }
 
     // The dialog as the view shows it; empty answers while the page is not active.
     bool IsActive() const { return m_bActive; }
@@ -80,7 +87,7 @@ public:
     static std::u16string LinesToSemicolons(const std::u16string& text);
 
 protected:
-    ~ImpreskPpg() override = default;
+    ~ImpreskPpg() override;
 
 private:
     struct ItemState {
@@ -103,4 +110,5 @@ private:
     bool m_bDirty = false;
     zm::gdi::Rect m_rect;
     std::map<int, ItemState> m_items;
+    std::unique_ptr<ImpreskPpgWindow> m_window;
 };

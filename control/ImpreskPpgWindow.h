@@ -1,11 +1,10 @@
 // The window of the seal control's property page: dialog 107's template laid out as a form
 // over the page's model (ImpreskPpg). The window shows what the page holds and forwards what
 // the user edits; the page decides what is dirty and applies it. The page must be active
-// (IPropertyPage::Activate) while the window is loaded.
+// (IPropertyPage::Activate) while the window is loaded; the page owns its window (Show).
 #pragma once
 
 #include "control/ImpreskPpg.h"
-#include "platform/com/com_ptr.h"
 #include "platform/ui/forms/form.h"
 
 #include <map>
@@ -35,7 +34,7 @@ protected:
 private:
     void Edited(int id);
 
-    ComPtr<ImpreskPpg> m_page;
+    ImpreskPpg* m_page;
     std::vector<std::unique_ptr<zm::forms::Control>> m_controls;
     std::map<int, zm::forms::Control*> m_byId;
     bool m_refreshing = false;

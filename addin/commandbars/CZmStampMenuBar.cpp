@@ -46,7 +46,7 @@ CZmStampMenuBar::~CZmStampMenuBar() = default;
 CZmStamp& CZmStampMenuBar::ZmStamp() const
 {
     if (!m_objZmStamp)
-        throw ComError(MakeHresult(0x800A005B), u"The menu has not been built by the add-in object.",
+        throw ComError(kErrObjectVariableNotSet, u"The menu has not been built by the add-in object.",
                        u"CZmStampMenuBar");
     return *m_objZmStamp;
 }
@@ -55,7 +55,7 @@ ComPtr<ICommandBar> CZmStampMenuBar::ToolsBar() const
 {
     ComPtr<zm::host::IHostApplication> app = m_owner.HostApp();
     if (!app)
-        throw ComError(MakeHresult(0x800A005B), u"The add-in is not connected to a host.", u"CZmStampMenuBar");
+        throw ComError(kErrObjectVariableNotSet, u"The add-in is not connected to a host.", u"CZmStampMenuBar");
     return app->CommandBars()->Item(std::u16string(kToolsBarName));
 }
 

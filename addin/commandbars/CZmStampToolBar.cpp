@@ -42,7 +42,7 @@ CZmStampToolBar::~CZmStampToolBar() = default;
 CZmStamp& CZmStampToolBar::ZmStamp() const
 {
     if (!m_objZmStamp)
-        throw ComError(MakeHresult(0x800A005B), u"The toolbar has not been built by the add-in object.",
+        throw ComError(kErrObjectVariableNotSet, u"The toolbar has not been built by the add-in object.",
                        u"CZmStampToolBar");
     return *m_objZmStamp;
 }

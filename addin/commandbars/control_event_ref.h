@@ -114,9 +114,6 @@ public:
     }
 
 private:
-    // The automation runtime's error for a reference that holds nothing.
-    static constexpr HRESULT kErrObjectVariableNotSet = MakeHresult(0x800A005B);   // 91
-
     Handler m_handler;
     ComPtr<Control> m_control;
     ComPtr<commandbars_detail::SinkOf<Control>> m_sink;

@@ -100,6 +100,12 @@ void CZmStampOpe::NoSuchMember(const char16_t* member) const
     throw ComError::MissingMember(member, m_className);
 }
 
+void CZmStampOpe::RaiseWrongHost() const
+{
+    throw ComError(zm::host::kErrInvalidCall, m_className + u" works only with its own host's application.",
+                   Source(u"Setup"));
+}
+
 void CZmStampOpe::RaiseNotSet(const char16_t* member) const
 {
     throw ComError(kErrObjectNotSet, u"No document is open, or the host has not been set up: open a document and try again.",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "addin/hosts/IZmStampOpe.h"
+#include "host/object_model/host_object_impl.h"
 #include "host/object_model/shapes.h"
 
 #include <optional>
@@ -33,6 +34,19 @@ protected:
     // neither may fail the placement.
     static void TurnAndOrder(const ComPtr<zm::host::IShape>& shape, std::int16_t rotation,
                              std::optional<std::int32_t> zorder);
+
+    // Setup's part common to the hosts: keeps the site and answers the application as
+    // the host's own interface; another host's application raises kErrInvalidCall.
+    template <typename App>
+    ComPtr<App> KeepSetup(const ComPtr<zm::host::IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
+    {
+        auto app = zm::host::QueryAs<App>(objHostApp);
+        if (!app)
+            RaiseWrongHost();
+        m_objZmStamp = objZmStamp;
+        return app;
+    }
+    [[noreturn]] void RaiseWrongHost() const;
 
     // The missing-member automation error of this class.
     [[noreturn]] void NoSuchMember(const char16_t* member) const;

@@ -151,12 +151,7 @@ std::int16_t CZmStampOpeExcel::ActiveRow()
 
 void CZmStampOpeExcel::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
 {
-    auto app = QueryAs<excel::IApplication>(objHostApp);
-    if (!app)
-        throw ComError(kErrInvalidCall, u"The host operation object of the spreadsheet needs its application.",
-                       Source(u"Setup"));
-    m_objExcelApp = app;
-    m_objZmStamp = objZmStamp;
+    m_objExcelApp = KeepSetup<excel::IApplication>(objHostApp, objZmStamp);
     m_objExcelApp->SetCutCopyMode(0);
 }
 

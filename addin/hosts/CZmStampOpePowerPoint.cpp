@@ -31,13 +31,7 @@ std::int16_t CZmStampOpePowerPoint::ActiveRow() { return 0; }
 
 void CZmStampOpePowerPoint::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
 {
-    auto app = QueryAs<powerpoint::IApplication>(objHostApp);
-    if (!app)
-        throw ComError(kErrInvalidCall,
-                       u"The host operation object of the presentation program needs its application.",
-                       Source(u"Setup"));
-    m_objPowerPointApp = app;
-    m_objZmStamp = objZmStamp;
+    m_objPowerPointApp = KeepSetup<powerpoint::IApplication>(objHostApp, objZmStamp);
 }
 
 void CZmStampOpePowerPoint::Wrapup() {}

@@ -27,12 +27,7 @@ std::int16_t CZmStampOpeWord::ActiveRow() { return 0; }
 
 void CZmStampOpeWord::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
 {
-    auto app = QueryAs<word::IApplication>(objHostApp);
-    if (!app)
-        throw ComError(kErrInvalidCall, u"The host operation object of the word processor needs its application.",
-                       Source(u"Setup"));
-    m_objWordApp = app;
-    m_objZmStamp = objZmStamp;
+    m_objWordApp = KeepSetup<word::IApplication>(objHostApp, objZmStamp);
 }
 
 void CZmStampOpeWord::Wrapup() {}

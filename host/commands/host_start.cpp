@@ -2,6 +2,9 @@
 
 #include "host/commands/control_registration.h"
 #include "platform/ui/console_message_box.h"
+#include "platform/ui/forms/form_display.h"
+#include "platform/ui/forms/headless_display.h"
+#include "platform/ui/qt/qt_window_system.h"
 
 namespace zm::host::commands {
 
@@ -35,10 +38,21 @@ std::shared_ptr<zm::ui::MessageBoxPort> ConsoleBoxes(std::optional<zm::ui::MsgBo
 } // namespace
 
 HostStart::HostStart(std::optional<zm::ui::MsgBoxResult> answer,
+<<<<<<< HEAD
                      const std::function<void(const std::u16string&)>& report,
                      std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
     : m_previous(zm::ui::MessageBoxPort::SetCurrent(ConsoleBoxes(answer, std::move(onBox))))
+=======
+                     const std::function<void(const std::u16string&)>& report)
+    : m_previous(zm::ui::MessageBoxPort::Current()), m_previousDisplay(zm::forms::FormDisplay::Current())
+>>>>>>> main
 {
+    // A batch run without a window system never waits for a user.
+    m_windows = zm::ui::qt::UseWindowSystemIfAvailable();
+    if (!m_windows) {
+        zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
+        zm::forms::FormDisplay::SetCurrent(std::make_shared<zm::forms::HeadlessDisplay>(answer));
+    }
     for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
         std::u16string why;
         if (!ensure(why))
@@ -46,6 +60,10 @@ HostStart::HostStart(std::optional<zm::ui::MsgBoxResult> answer,
     }
 }
 
-HostStart::~HostStart() { zm::ui::MessageBoxPort::SetCurrent(m_previous); }
+HostStart::~HostStart()
+{
+    zm::ui::MessageBoxPort::SetCurrent(m_previous);
+    zm::forms::FormDisplay::SetCurrent(m_previousDisplay);
+}
 
 } // namespace zm::host::commands

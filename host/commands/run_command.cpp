@@ -3,6 +3,11 @@
 #include "host/commands/document_options.h"
 #include "host/commands/host_run.h"
 #include "platform/text/utf.h"
+<<<<<<< HEAD
+=======
+#include "platform/ui/console_message_box.h"
+#include "platform/ui/qt/qt_window_system.h"
+>>>>>>> main
 
 #include <iostream>
 #include <memory>
@@ -62,6 +67,7 @@ int Run(const RunOptions& o)
     return RunHost(run, [&](HostSession& session) {
         CommandOutcome outcome;
         if (!o.click.empty())
+<<<<<<< HEAD
             outcome.failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
         else if (!o.menu.empty()) outcome.failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) outcome.failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
@@ -69,6 +75,42 @@ int Run(const RunOptions& o)
         outcome.save = !o.noSave;
         return outcome;
     });
+=======
+            failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
+        else if (!o.menu.empty()) failure = session.ClickMenuItem(SplitPath(o.menu));
+        else if (!o.verb.empty()) failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
+        // The add-in's modeless windows stay until the user closes the last of them.
+        if (start.Windows()) zm::ui::qt::RunWhileFormsShown();
+        if (failure.empty() && !o.unload.empty()) failure = session.Unload(U16(o.unload));
+        if (!failure.empty()) {
+            Error(failure);
+            code = kExitCommandFailed;
+        }
+        if (!o.noSave) {
+            auto doc = session.ActiveDocument();
+            if (doc && doc->ReadOnly() && o.readOnly) {
+                Error(u"The document was opened read-only and is not saved.");
+            } else if (doc && doc->ReadOnly()) {
+                // The save was asked for and cannot happen: a failed save, as any other.
+                Error(u"The document \"" + U16(o.file) + u"\" cannot be written (the file or its folder is "
+                      u"read-only), so it was not saved; make it writable, or run with --read-only.");
+                code = kExitDocument;
+            } else {
+                try {
+                    session.SaveDocument();
+                } catch (const ComError& e) {
+                    Error(u"The document could not be saved: " + e.Description());
+                    code = kExitDocument;
+                }
+            }
+        }
+        session.Close();
+    } catch (const ComError& e) {
+        Error(e.Description());
+        code = code == kExitOk ? kExitCommandFailed : code;
+    }
+    return code;
+>>>>>>> main
 }
 
 } // namespace
@@ -97,8 +139,10 @@ Subcommand AddRunCommand(CLI::App& app)
         "Then unload the add-in with this ProgID as the user does: it is disconnected with mode 1 "
         "and no longer loads at start");
     run->add_option("--answer", o->answer,
-        "Answer every message box with this button (ok, cancel, yes, no, abort, retry, ignore); "
-        "default: each box's default button. Boxes are written to stderr.");
+        "Without a window system: answer every message box and dialog with this button (ok, cancel, "
+        "yes, no, abort, retry, ignore); default: each box's default button, and a dialog's default "
+        "button or else its close box. Boxes and dialogs are written to stderr. With a window system "
+        "(DISPLAY or WAYLAND_DISPLAY) they open as windows and the run waits until the last one closes.");
     run->add_flag("--hidden", o->hidden, "The host counts as not visible (add-ins may skip their bars)");
     run->add_flag("--read-only", o->readOnly, "Open the document read-only; it is then not saved");
     run->add_flag("--no-save", o->noSave, "Do not save the document");

@@ -1,5 +1,6 @@
 #include "host/ooxml/save_steps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -76,6 +77,35 @@ int SaveSteps::Write(int fd, const void* data, std::size_t size)
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int SaveSteps::CopyRange(int from, std::uint64_t offset, std::uint64_t length, int fd)
+{
+    loff_t at = static_cast<loff_t>(offset);
+    while (length > 0) {
+        ssize_t n = ::copy_file_range(from, &at, fd, nullptr, length, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        length -= static_cast<std::uint64_t>(n);
+    }
+    if (length == 0)
+        return 0;
+    // Another file system, or a kernel without it: through a buffer.
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1 << 20)));
+    while (length > 0) {
+        ssize_t n = ::pread(from, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0 ? EIO : errno;
+        if (int rc = Write(fd, buffer.data(), static_cast<std::size_t>(n)))
+            return rc;
+        at += n;
+        length -= static_cast<std::uint64_t>(n);
     }
     return 0;
 }

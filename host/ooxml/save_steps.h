@@ -1,17 +1,18 @@
 // The file-system steps of a package save, one virtual member each, so that tests can stop a
 // save at any step (or fill the disk) and check that the original file is left as it was.
-// A save runs CreateTemp, Write..., Sync, Link, Close, Rename, SyncDir; the temporary file is
+// A save runs CreateTemp, Write and CopyRange..., Sync, Link, Close, Rename, SyncDir; the temporary file is
 // locked while it is written, so that RemoveStale can tell one that a stopped save left behind.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zm::ooxml {
 
 class SaveSteps {
 public:
-    enum class Step { CreateTemp, Write, Sync, Link, Close, Rename, SyncDir };
+    enum class Step { CreateTemp, Write, CopyRange, Sync, Link, Close, Rename, SyncDir };
 
     virtual ~SaveSteps() = default;
     // Each answers 0 or an errno value.
@@ -20,6 +21,8 @@ public:
     // else named after the pattern.
     virtual int CreateTemp(const std::string& pattern, std::string& path, int& fd);
     virtual int Write(int fd, const void* data, std::size_t size);
+    // Appends `length` bytes of file `from` at `offset` to `fd`, inside the kernel where it can.
+    virtual int CopyRange(int from, std::uint64_t offset, std::uint64_t length, int fd);
     virtual int Sync(int fd);
     // Gives a file made without a name a name after the pattern; one with a name keeps it.
     virtual int Link(int fd, const std::string& pattern, std::string& path);

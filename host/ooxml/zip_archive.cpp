@@ -216,7 +216,14 @@ void ZipArchive::ReadDirectory()
 std::uint64_t ZipArchive::DataOffset(const ZipEntry& entry) const
 {
     char local[kLocalSize];
-    ReadAt(entry.localOffset, local, sizeof local);
+    // A large entry's header alone: the window would read ahead into data copied otherwise.
+    if (entry.compressedSize >= kWindowSize / 2) {
+        if (entry.localOffset > m_size || sizeof local > m_size - entry.localOffset)
+            throw ZipFormatError("an entry points beyond the end of the file");
+        ReadFile(entry.localOffset, local, sizeof local);
+    } else {
+        ReadAt(entry.localOffset, local, sizeof local);
+    }
     if (U32(local) != kLocalSignature)
         throw ZipFormatError("the local header of entry \"" + entry.name + "\" is missing");
     std::uint64_t data = entry.localOffset + kLocalSize + U16(local + 26) + U16(local + 28);

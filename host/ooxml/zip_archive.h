@@ -56,6 +56,8 @@ public:
     Span StoredSpan(const ZipEntry& entry) const;
     // Reads bytes of the file, whole or not at all.
     void ReadAt(std::uint64_t offset, void* to, std::size_t length) const;
+    // The open file, for copies made by the kernel.
+    int FileDescriptor() const { return m_fd; }
 
 private:
     void ReadDirectory();

@@ -12,6 +12,7 @@ namespace zm::ooxml {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::uint64_t kKernelCopy = 256 << 10;
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kEndSignature = 0x06054b50;
@@ -119,6 +120,16 @@ void ZipWriter::Copy(const ZipArchive& source, const ZipEntry& entry)
     else {
         Require32(m_written);
         Patch(central, entry.offsetField, m_written, 4);
+    }
+    if (span.length >= kKernelCopy) {
+        // Large entries are copied by the kernel, without passing through this process.
+        Flush();
+        if (int rc = m_steps.CopyRange(source.FileDescriptor(), span.offset, span.length, m_fd))
+            throw std::system_error(rc, std::generic_category());
+        m_written += span.length;
+        m_directory += central;
+        ++m_count;
+        return;
     }
     for (std::uint64_t done = 0; done < span.length;) {
         if (m_used == m_buffer.size())

@@ -71,3 +71,4 @@ constexpr HRESULT AddinError(std::uint32_t n) { return MakeHresult(0x80040000u +
 constexpr HRESULT kErrObjectDoesNotSupportMember = MakeHresult(0x800A01B6); // 438
 constexpr HRESULT kErrOverflow = MakeHresult(0x800A0006);                   // 6
 constexpr HRESULT kErrTypeMismatch = MakeHresult(0x800A000D);               // 13
+constexpr HRESULT kErrObjectVariableNotSet = MakeHresult(0x800A005B);       // 91: a reference holds nothing

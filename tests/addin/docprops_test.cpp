@@ -12,6 +12,7 @@
 
 using namespace zm::host;
 using zmtest::ErrorOf;
+using zmtest::ModelAndKind;
 using zmtest::Model;
 using zmtest::OpenDocument;
 
@@ -173,13 +174,6 @@ TEST_P(CustomProps, ADamagedCodeIsAnErrorNotAValue)
     m_props.SetDocPropString(u"@#SCX", u"12x45");
     EXPECT_EQ(ErrorOf([&] { m_props.GetDocPropPasswordString(u"@_SPP"); }), E_INVALIDARG);
     EXPECT_NE(ErrorOf([&] { m_props.GetDocPropNumberString(u"@#SCX"); }), S_OK);
-}
-
-std::string ModelAndKind(const ::testing::TestParamInfo<std::tuple<Model, HostKind>>& info)
-{
-    static const char* const kKinds[] = {"Word", "Excel", "PowerPoint"};
-    return std::string(std::get<0>(info.param) == Model::Memory ? "Memory" : "File") +
-           kKinds[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, CustomProps,

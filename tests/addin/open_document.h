@@ -11,8 +11,11 @@
 #include "host/ooxml/ooxml_document_opener.h"
 #include "tests/host/ooxml/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace zmtest {
 
@@ -26,6 +29,14 @@ inline const char* FixtureOf(zm::host::HostKind kind)
     case zm::host::HostKind::PowerPoint: break;
     }
     return "slides.pptx";
+}
+
+// "MemoryWord", "FileExcel"...: names of cases over a model and a host.
+inline std::string ModelAndKind(const ::testing::TestParamInfo<std::tuple<Model, zm::host::HostKind>>& info)
+{
+    static const char* const kKinds[] = {"Word", "Excel", "PowerPoint"};
+    return std::string(std::get<0>(info.param) == Model::Memory ? "Memory" : "File") +
+           kKinds[static_cast<int>(std::get<1>(info.param))];
 }
 
 inline ComPtr<zm::host::IHostDocument> ActiveDocumentOf(const ComPtr<zm::host::IHostApplication>& app)

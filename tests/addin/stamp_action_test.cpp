@@ -18,6 +18,8 @@
 #include "tests/addin/zm_stamp_fixture.h"
 
 #include "platform/fso/native_path.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/forms/scripted_user.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,9 @@ protected:
         return props.GetDocPropPasswordString(u"@_SPP");
     }
 
+    // Whoever answers the confirmation: the test, by control name.
+    std::shared_ptr<zm::forms::ScriptedUser> m_user = std::make_shared<zm::forms::ScriptedUser>();
+    zm::system::ScopedPort<zm::forms::FormDisplay> m_display{m_user};
     ComPtr<RecordingImpreskCtl> m_engineControl;
     std::unique_ptr<OpenDocument> m_doc;
     std::unique_ptr<IZmStampOpe> m_ope;
@@ -232,6 +237,45 @@ TEST_P(StampAction, TheLogGetsOneLinePerStamp)
             lines.append(std::istreambuf_iterator<char>(in), {});
         }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
+TEST_P(StampAction, ACancelledConfirmationInsertsNothingButStillLogs)
+{
+    m_stamp->StampProtect(true);
+    m_stamp->StampProtectConfirm(true);
+    m_stamp->StampLog(true);
+    m_stamp->StampLogFolderPath(zm::fso::SystemPath(m_data.string()));
+    const bool asked = m_stamp->StampProtectOpe();   // the host can protect: the box is asked
+    int shown = 0;
+    m_user->OnModal(u"dlgConfirmSecurity", [&](zm::forms::Form& f) {
+        ++shown;
+        zm::forms::ScriptedUser::Click(f, u"CancelButton");
+    });
+    const std::size_t before = Pictures().size();
+    EXPECT_EQ(m_stamp->Stamp(), !asked);
+    EXPECT_EQ(shown, asked ? 1 : 0);
+    EXPECT_EQ(m_stamp->StampPlaced(), !asked);
+    EXPECT_EQ(Pictures().size(), before + (asked ? 0 : 1));
+    bool logged = false;
+    for (const auto& e : std::filesystem::directory_iterator(m_data))
+        logged = logged || e.path().filename().string().rfind("#ZmStamp.Log.", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
+TEST_P(StampAction, ClearingProtectInTheConfirmationStampsUnprotected)
+{
+    if (!CanProtect())
+        GTEST_SKIP() << "the presentation program asks no confirmation: it cannot protect";
+    m_stamp->StampProtect(true);
+    m_stamp->StampProtectConfirm(true);
+    m_user->OnModal(u"dlgConfirmSecurity", [](zm::forms::Form& f) {
+        zm::forms::ScriptedUser::Tick(f, u"chkStampProtect", false);
+        zm::forms::ScriptedUser::Click(f, u"OKButton");
+    });
+    EXPECT_TRUE(m_stamp->Stamp());
+    EXPECT_TRUE(m_stamp->StampPlaced());
+    EXPECT_FALSE(m_ope->IsProtected());
+    EXPECT_EQ(m_stamp->GetDocProps_ApprovalStampIconIndex(1), 1);   // recorded as a plain stamp
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, StampAction,

@@ -333,6 +333,12 @@ TEST_F(ControlActivation, TheDispatchInterfaceDescribesEveryMemberByNameAndDispi
     FuncDesc beyond;
     EXPECT_EQ(info->GetFuncDesc(attr.cFuncs, &beyond), TYPE_E_ELEMENTNOTFOUND);
 
+    ASSERT_EQ(info->GetDocumentation(ImpreskDispId::StampHeight, &name, &help), S_OK);
+    EXPECT_EQ(name, u"StampHeight");
+    EXPECT_EQ(help, u"ハンコの縦サイス");
+    std::vector<BSTR> getNames;
+    ASSERT_EQ(info->GetNames(ImpreskDispId::ForeColor, &getNames), S_OK);
+    EXPECT_EQ(getNames, (std::vector<BSTR>{u"ForeColor", u"pclr"}));
     std::vector<DISPID> ids;
     ASSERT_EQ(info->GetIDsOfNames({u"fetchfonts", u"pbstrFaceName"}, &ids), S_OK);
     EXPECT_EQ(ids, (std::vector<DISPID>{ImpreskDispId::FetchFonts, 2}));

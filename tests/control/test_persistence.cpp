@@ -255,6 +255,23 @@ TEST_F(ControlTest, LoadRunsThePutsAndARefusedPutKeepsItsOldValue)
 }
 
 // Sited in twips (0.567 a HIMETRIC), the sizes travel rounded; the raw extent is reloaded exactly.
+// The caption's byte count covers its NUL; a stream whose string ends in
+// anything else is refused, and the control keeps what it had.
+TEST_F(ControlTest, AStringWithoutItsTerminatorIsRefused)
+{
+    ByteArray saved = SavedBytes(*ctl);
+    constexpr std::size_t kCaptionEnd = 4 + 4 + 4 + 2 + 4 + 2 * 11;   // version, extent, type, count, text
+    ASSERT_EQ(saved[kCaptionEnd], 0);
+    ASSERT_EQ(saved[kCaptionEnd + 1], 0);
+    saved[kCaptionEnd] = 'X';
+    auto copy = ComPtr<ImpreskCtl>::Attach(new ImpreskCtl());
+    copy->put_StampCaption(u"before");
+    EXPECT_EQ(LoadBytes(*copy, saved), STG_E_READFAULT);
+    BSTR caption;
+    copy->get_StampCaption(&caption);
+    EXPECT_EQ(caption, u"before");
+}
+
 // A control inside a document may carry any extent; drawing it stays within
 // the bound every picture has.
 TEST_F(ControlTest, AHostileExtentDrawsWithinThePictureBound)

@@ -119,3 +119,27 @@ TEST_F(PageWindowTest, PictureHasNoLayoutFaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageWindowTest, ThePageShowsItsWindowAndTakesItAwayOnDeactivate)
+{
+    Open({ctl.Get()});
+    ASSERT_EQ(page->Show(SW_SHOW), S_OK);
+    ASSERT_NE(page->Window(), nullptr);
+    EXPECT_TRUE(page->Window()->IsVisible());
+    ScriptedUser::Type(*page->Window(), Item(ImpreskPpg::IDC_STAMPNAME), u"山田");
+    EXPECT_EQ(page->ItemText(ImpreskPpg::IDC_STAMPNAME), u"山田");
+    auto other = ComPtr<ImpreskCtl>::Attach(new ImpreskCtl());
+    other->put_StampName(u"鈴木");
+    std::vector<IUnknown*> objects{static_cast<IImpreskCtl*>(other.Get())};
+    page->SetObjects(objects);
+    EXPECT_EQ(static_cast<zm::forms::TextBox*>(page->Window()->Item(ImpreskPpg::IDC_STAMPNAME))->Text(), u"鈴木");
+    page->Show(SW_HIDE);
+    EXPECT_FALSE(page->Window()->IsVisible());
+    page->Deactivate();
+    EXPECT_EQ(page->Window(), nullptr);
+    EXPECT_EQ(user->Events().back(), (ScriptedUser::Event{u"ImpreskPpg", "unloaded"}));
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // and the About box.
 #include "control_fixture.h"
 
+#include "control/impresk_resource_images.h"
+
 #include "platform/gdi/font_engine.h"
 #include "platform/system/account.h"
 #include "platform/system/scoped_port.h"
@@ -118,6 +120,44 @@ TEST_F(ControlTest, AboutBoxIsShownThroughTheMessageBoxPort)
     zm::ui::MessageBoxPort::SetCurrent(previous);
     ASSERT_EQ(boxes->Shown().size(), 1u);
     EXPECT_EQ(boxes->Shown()[0].text, u"Zelmarc/COM Corvane 2.0");
+}
+
+} // namespace
+
+namespace {
+
+std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The toolbox bitmap and the module icon are whole images of their sizes, and
+// the bitmap shows the red seal on the toolbox's grey.
+TEST(ModuleImages, TheToolboxBitmapAndTheModuleIconAreThere)
+{
+    const auto bitmap = ImpreskResourceImage(kToolboxBitmapID, 16);
+    ASSERT_EQ(bitmap.size(), 54u + 16 * 48);
+    EXPECT_EQ(bitmap[0], 'B');
+    EXPECT_EQ(bitmap[1], 'M');
+    EXPECT_EQ(bitmap[18], 16);   // width
+    EXPECT_EQ(bitmap[22], 16);   // height
+    EXPECT_EQ(bitmap[28], 24);   // bits a pixel
+    auto pixel = [&](int x, int y) {   // bottom-up rows, blue green red
+        const std::size_t at = 54 + std::size_t(15 - y) * 48 + std::size_t(x) * 3;
+        return std::array<int, 3>{bitmap[at + 2], bitmap[at + 1], bitmap[at]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::array<int, 3>{192, 192, 192}));
+    EXPECT_EQ(pixel(1, 7), (std::array<int, 3>{255, 0, 0}));   // the ring
+    for (int size : {32, 16}) {
+        const auto icon = ImpreskResourceImage(kModuleIconID, size);
+        ASSERT_GT(icon.size(), 33u) << size;
+        EXPECT_EQ(icon[1], 'P');
+        EXPECT_EQ(BigEndian32(icon, 16), std::uint32_t(size));
+        EXPECT_EQ(BigEndian32(icon, 20), std::uint32_t(size));
+        ComPtr<IPicture> picture;
+        EXPECT_EQ(LoadPictureFromBytes(std::vector<std::uint8_t>(icon.begin(), icon.end()), picture), S_OK);
+    }
+    EXPECT_TRUE(ImpreskResourceImage(202, 32).empty());
 }
 
 } // namespace

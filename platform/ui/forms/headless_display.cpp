@@ -74,19 +74,18 @@ Control* HeadlessDisplay::AnswerButton(const Form& form, std::optional<zm::ui::M
 void HeadlessDisplay::Shown(Form& form, bool modal)
 {
     if (!modal)
-        *m_out << "perlinde: no window system: the window \"" << zm::text::ToUtf8(form.Caption())
-               << "\" stays open without being shown.\n";
+        *m_out << "[window] " << zm::text::ToUtf8(form.Caption()) << ": no window system, it stays open unseen\n";
 }
 
 void HeadlessDisplay::RunModal(Form& form)
 {
     Control* button = AnswerButton(form, m_answer);
-    *m_out << "perlinde: no window system: the dialog \"" << zm::text::ToUtf8(form.Caption()) << "\" was answered ";
+    *m_out << "[dialog] " << zm::text::ToUtf8(form.Caption()) << ": no window system, answered ";
     if (button)
         *m_out << "with its button \"" << zm::text::ToUtf8(Plain(button->CaptionText())) << "\"";
     else
-        *m_out << "by closing it";
-    *m_out << (m_answer ? " (--answer)" : " (its default; --answer ok or cancel chooses)") << ".\n";
+        *m_out << "by its close box";
+    *m_out << (m_answer ? " (--answer)" : " (its default; --answer ok or cancel chooses)") << "\n" << std::flush;
     if (button)
         button->UserClick();
     // A form that stays open after its button is closed as by the close box; one that refuses

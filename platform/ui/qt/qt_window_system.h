@@ -9,7 +9,11 @@ namespace zm::ui::qt {
 bool UseWindowSystemIfAvailable();
 
 // Puts the Qt ports in place whatever the environment says (the offscreen platform of tests
-// and screenshots included).
+// and screenshots included). DoEvents of the message pump then runs Qt's pending events.
 void UseWindowSystem();
+
+// Runs the windows' events until no form of this thread is shown any more (a host that
+// ends when the add-in's last modeless window closes).
+void RunWhileFormsShown();
 
 } // namespace zm::ui::qt

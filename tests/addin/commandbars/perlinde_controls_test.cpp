@@ -94,6 +94,11 @@ TEST_P(PerlindeControls, ListsEveryControlOfTheAddInAndEachOneIsReached)
             EXPECT_EQ(m.output.find("has no control"), std::string::npos) << m.output;
         }
     }
+    // All those starts of the host found the bars again: nothing was added twice.
+    zmtest::ProgramResult again = Perlinde({"controls", "--host", host});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(Parse(again.output).size(), listed.size()) << again.output;
+    EXPECT_NE(again.output.find(": 21 controls"), std::string::npos) << again.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, PerlindeControls, ::testing::Values("word", "excel", "powerpoint"));

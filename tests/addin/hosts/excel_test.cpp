@@ -197,6 +197,20 @@ TEST_P(ExcelOpe, RowsBelow32767AreRefusedBeforeAnythingChanges)
     EXPECT_TRUE(m_ope->IsProtected());
 }
 
+TEST_P(ExcelOpe, SmartTagTargetIsSelectedAndCleared)
+{
+    m_ope->SmartTagActionTargetSelect(ComPtr<IHostObject>(App()->Cells(3, 2)), true);
+    EXPECT_EQ(App()->ActiveCell()->Row(), 3);
+    EXPECT_EQ(App()->ActiveCell()->Column(), 2);
+    if (Memory())
+        m_state->workbook->sheets[0]->values[{5, 3}] = u"承認";
+    m_ope->StampActionTargetAfterClear(ComPtr<IHostObject>(App()->Cells(5, 3)));
+    EXPECT_EQ(App()->ActiveCell()->Row(), 5);
+    if (Memory()) {
+        EXPECT_EQ(m_state->workbook->sheets[0]->values.count({5, 3}), 0u);
+    }
+}
+
 // ---------------------------------------------------------------- protection
 
 TEST_P(ExcelOpe, ProtectingAProtectedSheetAgain)

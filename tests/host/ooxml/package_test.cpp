@@ -32,6 +32,7 @@ struct RawEntry {
     std::uint32_t crc;
     std::uint16_t method;
     std::string compressed;
+    time_t mtime;
 };
 
 // The stored (compressed) bytes of every entry, as the zip file holds them.
@@ -48,7 +49,7 @@ std::vector<RawEntry> RawEntries(const std::filesystem::path& path)
         std::string data(st.comp_size, '\0');
         zip_fread(f, data.data(), st.comp_size);
         zip_fclose(f);
-        out.push_back({st.name, st.comp_size, st.crc, st.comp_method, data});
+        out.push_back({st.name, st.comp_size, st.crc, st.comp_method, data, st.mtime});
     }
     if (za)
         zip_discard(za);
@@ -89,6 +90,7 @@ TEST_P(Fixtures, UnchangedPartsKeepTheirCompressedBytes)
         EXPECT_EQ(after[i].method, before[i].method) << before[i].name;
         EXPECT_EQ(after[i].crc, before[i].crc) << before[i].name;
         EXPECT_EQ(after[i].compressed, before[i].compressed) << before[i].name;
+        EXPECT_EQ(after[i].mtime, before[i].mtime) << before[i].name;
     }
     OpcPackage again(path);
     EXPECT_EQ(again.ReadPart("perlinde/extra.bin"), std::string("\x00\x01\x02", 3));
@@ -187,6 +189,14 @@ public:
         }
         return SaveSteps::Write(fd, data, size);
     }
+    int CopyRange(int from, std::uint64_t offset, std::uint64_t length, int fd) override
+    {
+        if (m_failAt == Step::CopyRange) {
+            SaveSteps::CopyRange(from, offset, length / 2, fd);
+            return ENOSPC;
+        }
+        return SaveSteps::CopyRange(from, offset, length, fd);
+    }
     int Sync(int fd) override { return m_failAt == Step::Sync ? EIO : SaveSteps::Sync(fd); }
     int Link(int fd, const std::string& pattern, std::string& path) override
     {
@@ -209,10 +219,26 @@ private:
 
 class SaveFaults : public ::testing::TestWithParam<SaveSteps::Step> {};
 
+// Incompressible bytes, as a photograph's.
+std::string Noise(std::size_t size)
+{
+    std::mt19937 rng(3);
+    std::string out(size, '\0');
+    for (char& c : out)
+        c = static_cast<char>(rng());
+    return out;
+}
+
 TEST_P(SaveFaults, LeaveTheOriginalAsItWasAndNoTemporaryFile)
 {
     TempFolder tmp;
     auto path = tmp.Copy("memo.docx");
+    {
+        // A large picture, which the save copies otherwise than the small parts.
+        OpcPackage pkg(path);
+        pkg.WritePart("word/media/photo.png", Noise(1 << 20));
+        pkg.Save();
+    }
     std::string before = TempFolder::Bytes(path);
     FailingSteps steps(GetParam());
     OpcPackage pkg(path);
@@ -231,7 +257,8 @@ TEST_P(SaveFaults, LeaveTheOriginalAsItWasAndNoTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFaults,
-                         ::testing::Values(SaveSteps::Step::CreateTemp, SaveSteps::Step::Write, SaveSteps::Step::Sync,
+                         ::testing::Values(SaveSteps::Step::CreateTemp, SaveSteps::Step::Write,
+                                           SaveSteps::Step::CopyRange, SaveSteps::Step::Sync,
                                            SaveSteps::Step::Link, SaveSteps::Step::Close, SaveSteps::Step::Rename));
 
 TEST(SaveFaults, AFailedDirectorySyncStillReportsTheSavedFile)
@@ -466,10 +493,7 @@ TEST_P(StoppedSave, LeavesNothingBehindOnceTheNextSaveRan)
     TempFolder tmp;
     auto path = tmp.Copy("memo.docx");
     std::string before = TempFolder::Bytes(path);
-    std::mt19937 rng(3);
-    std::string noise(3 << 20, '\0');
-    for (char& c : noise)
-        c = static_cast<char>(rng());
+    std::string noise = Noise(3 << 20);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

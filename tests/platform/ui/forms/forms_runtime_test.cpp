@@ -283,7 +283,7 @@ TEST_P(Headless, AnswersAModalFormAtOnceAndSaysHow)
 
 INSTANTIATE_TEST_SUITE_P(Answers, Headless, ::testing::Values(
     HeadlessCase{"DefaultButton", std::nullopt, true, true, "with its button \"OK\""},
-    HeadlessCase{"NoDefaultButtonCloses", std::nullopt, false, false, "by closing it"},
+    HeadlessCase{"NoDefaultButtonCloses", std::nullopt, false, false, "by its close box"},
     HeadlessCase{"AnswerOkFindsTheButtonByCaption", zm::ui::MsgBoxResult::OK, false, true, "\"OK\" (--answer)"},
     HeadlessCase{"AnswerCancel", zm::ui::MsgBoxResult::Cancel, true, false, "\"キャンセル\" (--answer)"}),
     [](const auto& info) { return std::string(info.param.name); });

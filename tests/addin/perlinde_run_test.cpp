@@ -1,0 +1,83 @@
+// perlinde run on real documents: the first run registers the add-in, every
+// host loads it from the registry, connects and disconnects it without a
+// complaint, and the document is saved whole. An add-in the user unloaded
+// stays unloaded.
+#include "tests/stampbook/user_data_folder.h"
+#include "tests/support/run_program.h"
+
+#include "platform/registry/registry_key.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DocumentCase {
+    const char* name;
+    const char* file;
+    std::u16string progId;
+    std::u16string hostKey;
+};
+
+class PerlindeRun : public UserDataFolder, public ::testing::WithParamInterface<DocumentCase> {
+protected:
+    void SetUp() override
+    {
+        UserDataFolder::SetUp();
+        SetVariable("PERLINDE_HOST_STATE_DIR", m_root / "host");
+    }
+    zmtest::ProgramResult Perlinde(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), ZM_PERLINDE_PATH);
+        return zmtest::RunProgram(args);
+    }
+    fs::path Copy(const char* file)
+    {
+        const fs::path doc = m_root / file;
+        fs::copy_file(fs::path(ZM_OFFICE_DATA) / file, doc);
+        return doc;
+    }
+    static std::uint32_t LoadBehavior(const DocumentCase& c)
+    {
+        RegistryKey key;
+        std::uint32_t value = 0;
+        if (RegistryKey::Open(HKEY_CURRENT_USER, c.hostKey + u"\\Addins\\" + c.progId, KEY_READ, key).Failed() ||
+            key.QueryDword(u"LoadBehavior", value).Failed())
+            return 0xFFFFFFFF;
+        return value;
+    }
+};
+
+TEST_P(PerlindeRun, TheHostLoadsTheAddInFromTheRegistryAndEndsCleanly)
+{
+    const DocumentCase& c = GetParam();
+    const fs::path doc = Copy(c.file);
+    const zmtest::ProgramResult r = Perlinde({"run", doc.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("perlinde:"), std::string::npos) << r.output;
+    EXPECT_EQ(LoadBehavior(c), 3u);
+    // The add-in ran: its disconnection wrote the user's settings.
+    EXPECT_TRUE(fs::exists(m_data / "#ZmStamp.USR"));
+    EXPECT_GT(fs::file_size(doc), 0u);
+}
+
+TEST_P(PerlindeRun, AnAddInTheUserUnloadedIsNotLoadedOrRegisteredAgain)
+{
+    const DocumentCase& c = GetParam();
+    const fs::path doc = Copy(c.file);
+    ASSERT_EQ(Perlinde({"run", doc.string(), "--unload", zm::text::ToUtf8(c.progId)}).exitCode, 0);
+    EXPECT_EQ(LoadBehavior(c) & 3u, 0u);
+    fs::remove(m_data / "#ZmStamp.USR");
+
+    const zmtest::ProgramResult r = Perlinde({"run", doc.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(LoadBehavior(c) & 3u, 0u);
+    EXPECT_FALSE(fs::exists(m_data / "#ZmStamp.USR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PerlindeRun, ::testing::Values(
+    DocumentCase{"Word", "report.docx", u"Ardelix.dsrWord", u"Software\\Microsoft\\Office\\Word"},
+    DocumentCase{"Excel", "expense.xlsx", u"Ardelix.dsrExcel", u"Software\\Microsoft\\Office\\Excel"},
+    DocumentCase{"PowerPoint", "slides.pptx", u"Ardelix.dsrPowerPoint", u"Software\\Microsoft\\Office\\PowerPoint"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
