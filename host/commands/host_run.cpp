@@ -23,7 +23,7 @@ bool SetAnswer(HostRunOptions& options, const std::string& word)
     return options.answer.has_value();
 }
 
-int RunHost(const HostRunOptions& run, const std::function<CommandOutcome(HostSession&)>& command)
+int RunHost(const HostRunOptions& run, const std::function<CommandOutcome(HostSession&, const HostStart&)>& command)
 {
     HostSessionOptions options;
     options.request = run.request;
@@ -42,7 +42,7 @@ int RunHost(const HostRunOptions& run, const std::function<CommandOutcome(HostSe
             ReportError(u"The document \"" + file + u"\" could not be opened: " + e.Description());
             return kExitDocument;
         }
-        CommandOutcome outcome = command(session);
+        CommandOutcome outcome = command(session, start);
         if (!outcome.failure.empty()) {
             ReportError(outcome.failure);
             code = kExitCommandFailed;

@@ -33,6 +33,8 @@ bool SetAnswer(HostRunOptions& options, const std::string& word);
 
 // Answers the exit code: kExitOk, kExitCommandFailed when the command failed,
 // kExitDocument when the document could not be opened or saved.
-int RunHost(const HostRunOptions& options, const std::function<CommandOutcome(HostSession&)>& command);
+class HostStart;
+int RunHost(const HostRunOptions& options,
+            const std::function<CommandOutcome(HostSession&, const HostStart&)>& command);
 
 } // namespace zm::host::commands

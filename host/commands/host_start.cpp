@@ -10,42 +10,29 @@ namespace zm::host::commands {
 
 namespace {
 
-// A console box that tells its listener of each box first.
+// The boxes of the port it wraps, each told to a listener first.
 class HeardMessageBox : public zm::ui::MessageBoxPort {
 public:
-    HeardMessageBox(std::optional<zm::ui::MsgBoxResult> answer,
+    HeardMessageBox(std::shared_ptr<zm::ui::MessageBoxPort> inner,
                     std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
-        : m_console(answer), m_onBox(std::move(onBox)) {}
+        : m_inner(std::move(inner)), m_onBox(std::move(onBox)) {}
     zm::ui::MsgBoxResult Show(const zm::ui::MessageBoxRequest& request) override
     {
         m_onBox(request);
-        return m_console.Show(request);
+        return m_inner->Show(request);
     }
 
 private:
-    zm::ui::ConsoleMessageBox m_console;
+    std::shared_ptr<zm::ui::MessageBoxPort> m_inner;
     std::function<void(const zm::ui::MessageBoxRequest&)> m_onBox;
 };
-
-std::shared_ptr<zm::ui::MessageBoxPort> ConsoleBoxes(std::optional<zm::ui::MsgBoxResult> answer,
-                                                     std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
-{
-    if (onBox)
-        return std::make_shared<HeardMessageBox>(answer, std::move(onBox));
-    return std::make_shared<zm::ui::ConsoleMessageBox>(answer);
-}
 
 } // namespace
 
 HostStart::HostStart(std::optional<zm::ui::MsgBoxResult> answer,
-<<<<<<< HEAD
                      const std::function<void(const std::u16string&)>& report,
                      std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
-    : m_previous(zm::ui::MessageBoxPort::SetCurrent(ConsoleBoxes(answer, std::move(onBox))))
-=======
-                     const std::function<void(const std::u16string&)>& report)
     : m_previous(zm::ui::MessageBoxPort::Current()), m_previousDisplay(zm::forms::FormDisplay::Current())
->>>>>>> main
 {
     // A batch run without a window system never waits for a user.
     m_windows = zm::ui::qt::UseWindowSystemIfAvailable();
@@ -53,6 +40,9 @@ HostStart::HostStart(std::optional<zm::ui::MsgBoxResult> answer,
         zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
         zm::forms::FormDisplay::SetCurrent(std::make_shared<zm::forms::HeadlessDisplay>(answer));
     }
+    if (onBox)
+        zm::ui::MessageBoxPort::SetCurrent(
+            std::make_shared<HeardMessageBox>(zm::ui::MessageBoxPort::Current(), std::move(onBox)));
     for (auto ensure : {EnsureControlRegistered, EnsureAddinRegistered}) {
         std::u16string why;
         if (!ensure(why))

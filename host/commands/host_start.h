@@ -20,18 +20,13 @@ namespace zm::host::commands {
 
 class HostStart {
 public:
-<<<<<<< HEAD
-    // onBox, when given, hears of every box before it is answered.
+    // onBox, when given, hears of every box before it is shown.
     HostStart(std::optional<zm::ui::MsgBoxResult> answer, const std::function<void(const std::u16string&)>& report,
               std::function<void(const zm::ui::MessageBoxRequest&)> onBox = {});
-    ~HostStart();   // the message box port of before comes back
-=======
-    HostStart(std::optional<zm::ui::MsgBoxResult> answer, const std::function<void(const std::u16string&)>& report);
     ~HostStart();   // the message box and form display ports of before come back
 
     // Whether dialogs open as windows (the host then waits for the add-in's modeless ones).
     bool Windows() const { return m_windows; }
->>>>>>> main
     HostStart(const HostStart&) = delete;
     HostStart& operator=(const HostStart&) = delete;
 

@@ -2,12 +2,9 @@
 
 #include "host/commands/document_options.h"
 #include "host/commands/host_run.h"
-#include "platform/text/utf.h"
-<<<<<<< HEAD
-=======
-#include "platform/ui/console_message_box.h"
+#include "host/commands/host_start.h"
 #include "platform/ui/qt/qt_window_system.h"
->>>>>>> main
+#include "platform/text/utf.h"
 
 #include <iostream>
 #include <memory>
@@ -64,53 +61,18 @@ int Run(const RunOptions& o)
     run.inMemory = o.inMemory;
     if (!SetAnswer(run, o.answer))
         return kExitUsage;
-    return RunHost(run, [&](HostSession& session) {
+    return RunHost(run, [&](HostSession& session, const HostStart& start) {
         CommandOutcome outcome;
         if (!o.click.empty())
-<<<<<<< HEAD
             outcome.failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
         else if (!o.menu.empty()) outcome.failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) outcome.failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
+        // The add-in's modeless windows stay until the user closes the last of them.
+        if (start.Windows()) zm::ui::qt::RunWhileFormsShown();
         if (outcome.failure.empty() && !o.unload.empty()) outcome.failure = session.Unload(U16(o.unload));
         outcome.save = !o.noSave;
         return outcome;
     });
-=======
-            failure = session.ClickControl(U16(o.click), o.text ? std::optional<std::u16string>(U16(*o.text)) : std::nullopt);
-        else if (!o.menu.empty()) failure = session.ClickMenuItem(SplitPath(o.menu));
-        else if (!o.verb.empty()) failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
-        // The add-in's modeless windows stay until the user closes the last of them.
-        if (start.Windows()) zm::ui::qt::RunWhileFormsShown();
-        if (failure.empty() && !o.unload.empty()) failure = session.Unload(U16(o.unload));
-        if (!failure.empty()) {
-            Error(failure);
-            code = kExitCommandFailed;
-        }
-        if (!o.noSave) {
-            auto doc = session.ActiveDocument();
-            if (doc && doc->ReadOnly() && o.readOnly) {
-                Error(u"The document was opened read-only and is not saved.");
-            } else if (doc && doc->ReadOnly()) {
-                // The save was asked for and cannot happen: a failed save, as any other.
-                Error(u"The document \"" + U16(o.file) + u"\" cannot be written (the file or its folder is "
-                      u"read-only), so it was not saved; make it writable, or run with --read-only.");
-                code = kExitDocument;
-            } else {
-                try {
-                    session.SaveDocument();
-                } catch (const ComError& e) {
-                    Error(u"The document could not be saved: " + e.Description());
-                    code = kExitDocument;
-                }
-            }
-        }
-        session.Close();
-    } catch (const ComError& e) {
-        Error(e.Description());
-        code = code == kExitOk ? kExitCommandFailed : code;
-    }
-    return code;
->>>>>>> main
 }
 
 } // namespace

@@ -96,7 +96,7 @@ int Stamp(const StampOptions& o)
     };
     DocumentSnapshot snapshot(run.request.path);
     bool placed = false;
-    code = RunHost(run, [&](HostSession& session) {
+    code = RunHost(run, [&](HostSession& session, const HostStart&) {
         CommandOutcome outcome;
         outcome.save = false;
         const std::size_t before = StampPictures(session.ActiveDocument()).size();
