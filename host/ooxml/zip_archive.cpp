@@ -64,10 +64,10 @@ ZipArchive::ZipArchive(const std::filesystem::path& path)
     if (m_fd < 0)
         throw std::system_error(errno, std::generic_category());
     struct stat st;
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int rc = errno;
+    int rc = ::fstat(m_fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EISDIR : 0;
+    if (rc) {
         ::close(m_fd);
-        throw std::system_error(S_ISREG(st.st_mode) ? rc : EISDIR, std::generic_category());
+        throw std::system_error(rc, std::generic_category());
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -258,6 +258,24 @@ TEST_P(RowLocks, RowsOfTwoSheetsKeepARecordEachAndOneDate)
     ExpectNoPasswordShown({rowLockPassword, kRowLock});
 }
 
+TEST_P(RowLocks, AnOrdinaryProtectionEndsTheRowLockButKeepsTheRowRecords)
+{
+    Activate(u"申請", 4, u"A4");
+    ASSERT_EQ(m_stamp->DocLockRow().ToInt16(), 4);
+    std::u16string used;
+    ASSERT_TRUE(m_stamp->PowerUnprotect(u"other", used));
+    EXPECT_EQ(used, kRowLock);
+    m_stamp->DocProtect(kStampPassword);
+    EXPECT_EQ(m_stamp->IsRowLockDoc(), u"False");
+    EXPECT_FALSE(Has(u"@_RLD"));
+    EXPECT_TRUE(Has(u"@_RLP4"));
+    EXPECT_EQ(Props().GetDocPropPasswordString(u"@_SPP"), kStampPassword);
+    // Every cell is locked again under the stamp's password.
+    EXPECT_FALSE(m_ope->Unprotect(kRowLock));
+    EXPECT_TRUE(m_ope->Unprotect(kStampPassword));
+    EXPECT_TRUE(m_boxes->Shown().empty());
+}
+
 TEST_P(RowLocks, TheInstallationsRowLockPasswordProtectsTheSheet)
 {
     SetRowLockSetting(RegValue::String(u"Site.Lock9"));
@@ -283,6 +301,17 @@ INSTANTIATE_TEST_SUITE_P(Models, RowLocks, ::testing::Values(Model::Memory, Mode
                          [](const auto& info) { return std::string(info.param == Model::Memory ? "Memory" : "File"); });
 
 class RowLockSetting : public Connected {};
+
+TEST_F(RowLockSetting, APresentationIsNeverProtectedButKeepsTheRecordedPassword)
+{
+    Connect(Model::Memory, HostKind::PowerPoint);
+    m_stamp->DocProtect(kStampPassword);
+    EXPECT_FALSE(m_ope->IsProtected());
+    EXPECT_EQ(Props().GetDocPropPasswordString(u"@_SPP"), kStampPassword);
+    std::u16string used;
+    EXPECT_FALSE(m_stamp->PowerUnprotect(kStampPassword, used));
+    EXPECT_EQ(m_stamp->DocLockRow().ToInt16(), 0);
+}
 
 TEST_F(RowLockSetting, DefaultsToTheBuiltInValueWhenUnsetOrEmpty)
 {

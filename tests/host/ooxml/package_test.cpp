@@ -298,6 +298,17 @@ void Encrypt(std::string& bytes)
                 bytes[at + flagsAt] |= 1;
 }
 
+// Spoils the first byte of word/a.xml's compressed data.
+void SpoilData(std::string& bytes)
+{
+    const std::string name = "word/a.xml";
+    for (std::size_t at = 0; (at = bytes.find("PK\x03\x04", at)) != std::string::npos; ++at)
+        if (bytes.compare(at + 30, name.size(), name) == 0) {
+            std::size_t extra = static_cast<unsigned char>(bytes[at + 28]) | static_cast<unsigned char>(bytes[at + 29]) << 8;
+            bytes[at + 30 + name.size() + extra] ^= 0x5A;
+        }
+}
+
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(Hostile, PackagesAreRefusedWithAClearError)
@@ -350,6 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::string& bytes) { Replace(bytes, "word/b.xml", "word/a.xml"); }},
         HostileCase{"duplicate in another case",
                     {{"[Content_Types].xml", kTypes}, {"word/a.xml", "<a/>"}, {"word/A.xml", "<b/>"}}, {}, "twice"},
+        HostileCase{"cut short", {{"[Content_Types].xml", kTypes}, {"word/a.xml", "<a/>"}}, {},
+                    "is not an Office document package", [](std::string& bytes) { bytes.resize(bytes.size() - 30); }},
+        HostileCase{"spoilt data", {{"[Content_Types].xml", kTypes}, {"word/a.xml", std::string(2000, 'a')}}, {},
+                    "\"word/a.xml\" of \"hostile.docx\" is damaged", SpoilData},
         HostileCase{"encrypted", {{"[Content_Types].xml", kTypes}, {"word/a.xml", "<a/>"}}, {},
                     "has an encrypted entry (\"word/a.xml\")", Encrypt}),
     [](const auto& info) {
