@@ -5,9 +5,9 @@
 #pragma once
 
 #include "addin/CZmStamp.h"
+#include "addin/addin_object.h"
 
 #include "host/addins/dt_extensibility2.h"
-#include "platform/com/com_object.h"
 
 #include <memory>
 
@@ -29,7 +29,7 @@ class IZmStampOpe;
 // Face: the designer's own interface. The designers raise nothing: a failure
 // of connection or disconnection goes back to the host as the call's HRESULT.
 template <typename Face>
-class AddinDesigner : public ComObject<zm::host::IDTExtensibility2, Face> {
+class AddinDesigner : public AddinObject<zm::host::IDTExtensibility2, Face> {
 public:
     // The designer's add-in object; made on first use.
     CZmStamp& ZmStampObject();
@@ -43,12 +43,6 @@ public:
     HRESULT OnStartupComplete(zm::host::CustomArgs& custom) override;
     HRESULT OnBeginShutdown(zm::host::CustomArgs& custom) override;
 
-    HRESULT GetTypeInfoCount(unsigned* pctinfo) override;
-    HRESULT GetTypeInfo(unsigned index, LCID lcid, ITypeInfo** ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, const std::vector<std::u16string>& names, LCID lcid,
-                          std::vector<DISPID>& dispids) override;
-    HRESULT Invoke(DISPID dispid, REFIID riid, LCID lcid, std::uint16_t flags, DispParams& params, Variant* result,
-                   ExcepInfo* excepInfo, unsigned* argErr) override;
 
 protected:
     explicit AddinDesigner(ComModule* module);

@@ -1,11 +1,12 @@
 // The add-in module's exports: the object map of its creatable classes (the
-// three add-in designers) with their class factories, the unload answer from
+// three add-in designers and the stamp book) with their class factories, the unload answer from
 // the module's lock count, and registration: the classes and the designers'
 // COM add-in entries for the current user's Word, Excel and PowerPoint,
 // written and removed as one transaction.
 #include "addin/dsrExcel.h"
 #include "addin/dsrPowerPoint.h"
 #include "addin/dsrWord.h"
+#include "addin/stamp_book_face.h"
 
 #include "platform/com/class_factory.h"
 #include "platform/com/module_file.h"
@@ -41,7 +42,12 @@ const ClassEntry kClasses[] = {
     {dsrWord::clsid, ClassFactory::CreatorOf<dsrWord>(), false},
     {dsrExcel::clsid, ClassFactory::CreatorOf<dsrExcel>(), false},
     {dsrPowerPoint::clsid, ClassFactory::CreatorOf<dsrPowerPoint>(), false},
+    {CLSID_CZmStampBook, ClassFactory::CreatorOf<StampBookFace>(), false},
 };
+
+// The stamp book, for programs that draw or list the user's stamps.
+const ServerRegistration::Class kStampBookClass{CLSID_CZmStampBook, u"Zelmarc/Office Perlinde Stamp Book",
+                                                kZmStampBookProgId, {}};
 
 ServerRegistration::Class ClassOf(const Designer& d)
 {
@@ -77,6 +83,7 @@ HRESULT DllRegisterServer()
         tx.SetString(HKEY_CURRENT_USER, key, u"Description", d.description);
         tx.SetValue(HKEY_CURRENT_USER, key, u"LoadBehavior", RegValue::Dword(kLoadBehavior));
     }
+    reg.AddClass(kStampBookClass);
     return reg.Commit();
 }
 
@@ -87,5 +94,6 @@ HRESULT DllUnregisterServer()
         reg.RemoveClass(ClassOf(d));
         reg.Transaction().DeleteTree(HKEY_CURRENT_USER, AddInKey(d));
     }
+    reg.RemoveClass(kStampBookClass);
     return reg.Commit();
 }
