@@ -3,6 +3,7 @@
 #include "addin/CZmStamp.h"
 
 #include "addin/hosts/IZmStampOpe.h"
+#include "addin/smarttags/modZmStampSmartTag.h"
 
 #include "stampbook/CZmStampError.h"
 #include "stampbook/CZm_FontNames.h"
@@ -53,9 +54,7 @@ CZmStamp::CZmStamp(ComModule* module, Factories factories)
 {
     try {
         m_strStampImageFilePath.clear();
-        // RegisterSmartTag() belongs here, once this module serves the
-        // recognizer and action classes: keys naming classes nobody serves
-        // make every host start report them missing.
+        RegisterSmartTag();
         m_objStampBook = std::make_unique<CZmStampBook>(m_factories.makeEngine);
         m_objStampBook->Setup(this);
     } catch (const std::exception& e) {

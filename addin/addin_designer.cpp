@@ -7,8 +7,7 @@
 
 #include "host/object_model/host_object_impl.h"
 #include "platform/com/com_error.h"
-
-
+#include "platform/text/case_fold.h"
 
 template <typename Face>
 AddinDesigner<Face>::AddinDesigner(ComModule* module) : AddinObject<zm::host::IDTExtensibility2, Face>(module, nullptr)
@@ -39,6 +38,41 @@ HRESULT AddinDesigner<Face>::get_ZmStamp(_CZmStamp** ppZmStamp)
     });
 }
 
+namespace {
+
+constexpr DISPID kDispIdZmStamp = 1;
+constexpr char16_t kZmStampName[] = u"ZmStamp";
+
+} // namespace
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID,
+                                           std::vector<DISPID>& dispids)
+{
+    dispids.assign(names.size(), DISPID_UNKNOWN);
+    if (names.size() != 1 || !zm::text::EqualsIgnoreCase(names[0], kZmStampName))
+        return DISP_E_UNKNOWNNAME;
+    dispids[0] = kDispIdZmStamp;
+    return S_OK;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::Invoke(DISPID dispid, REFIID, LCID, std::uint16_t flags, DispParams& params,
+                                    Variant* result, ExcepInfo*, unsigned*)
+{
+    if (dispid != kDispIdZmStamp)
+        return DISP_E_MEMBERNOTFOUND;
+    if (!(flags & DISPATCH_PROPERTYGET))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!params.args.empty())
+        return DISP_E_BADPARAMCOUNT;
+    return GuardedCall([&] {
+        ComPtr<IDispatch> zmStamp(static_cast<IDispatch*>(&ZmStampObject()));
+        if (result)
+            *result = Variant(std::move(zmStamp));
+    });
+}
+
 template <typename Face>
 HRESULT AddinDesigner<Face>::OnConnection(IDispatch* application, zm::host::ext_ConnectMode, IDispatch* addInInst,
                                           zm::host::CustomArgs&)
@@ -64,6 +98,9 @@ HRESULT AddinDesigner<Face>::OnDisconnection(zm::host::ext_DisconnectMode remove
     // The add-in object disconnects even when winding the host down failed:
     // it saves the user's settings and stamps. The first failure is the answer.
     const HRESULT wound = GuardedCall([&] {
+        // First of all: no smart-tag verb may reach an add-in object on its way out.
+        if (m_objZmStamp)
+            TakeFromSmartTags(*m_objZmStamp);
         if (m_objOpe)
             BeforeDisconnection(*m_objOpe);
     });

@@ -35,6 +35,11 @@ public:
     CZmStamp& ZmStampObject();
 
     HRESULT get_ZmStamp(_CZmStamp** ppZmStamp) override;
+    // ZmStamp by name, for whoever holds the COM add-in entry's Object.
+    HRESULT GetIDsOfNames(REFIID riid, const std::vector<std::u16string>& names, LCID lcid,
+                          std::vector<DISPID>& dispids) override;
+    HRESULT Invoke(DISPID dispid, REFIID riid, LCID lcid, std::uint16_t flags, DispParams& params, Variant* result,
+                   ExcepInfo* excepInfo, unsigned* argErr) override;
 
     HRESULT OnConnection(IDispatch* application, zm::host::ext_ConnectMode connectMode, IDispatch* addInInst,
                          zm::host::CustomArgs& custom) override;
@@ -50,8 +55,10 @@ protected:
 
     // The host's operation object.
     virtual std::unique_ptr<IZmStampOpe> MakeOpe() = 0;
-    // Word and Excel hand their add-in object to the smart-tag manager.
+    // Word and Excel hand their add-in object to the smart-tag manager, and
+    // take it back when they disconnect.
     virtual void HandToSmartTags(CZmStamp&) {}
+    virtual void TakeFromSmartTags(CZmStamp&) {}
     // Excel winds its operation object down before the add-in object disconnects.
     virtual void BeforeDisconnection(IZmStampOpe&) {}
 
