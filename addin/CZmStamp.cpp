@@ -3,6 +3,7 @@
 #include "addin/CZmStamp.h"
 
 #include "addin/hosts/IZmStampOpe.h"
+#include "addin/smarttags/modZmStampSmartTag.h"
 
 #include "stampbook/CZmStampError.h"
 #include "stampbook/CZm_FontNames.h"
@@ -49,13 +50,11 @@ void IgnoringErrors(Step step)
 } // namespace
 
 CZmStamp::CZmStamp(ComModule* module, Factories factories)
-    : ComObject<_CZmStamp>(module, nullptr), m_factories(std::move(factories))
+    : AddinObject<_CZmStamp>(module, nullptr), m_factories(std::move(factories))
 {
     try {
         m_strStampImageFilePath.clear();
-        // RegisterSmartTag() belongs here, once this module serves the
-        // recognizer and action classes: keys naming classes nobody serves
-        // make every host start report them missing.
+        RegisterSmartTag();
         m_objStampBook = std::make_unique<CZmStampBook>(m_factories.makeEngine);
         m_objStampBook->Setup(this);
     } catch (const std::exception& e) {
@@ -126,29 +125,7 @@ void CZmStamp::Connection(const ComPtr<zm::host::IHostApplication>& objHostApp,
 
         Forms_Build();
 
-        // The font list belongs to the thread: a later connection finds it filled.
-        if (g_objFontNames.Count() == 0) {
-            IImpreskCtl* ctl = SharedComponents().ImpreskCtl1().Get();
-            if (!ctl)
-                throw ComError(AddinError(0x97), u"ImpreskCtl1 is Nothing", kConnectionLocation);
-            Variant count;
-            DispParams none;
-            ThrowIfFailed(ctl->Invoke(ImpreskDispId::PrepareFonts, GUID_NULL, 0, DISPATCH_METHOD, none, &count,
-                                      nullptr, nullptr),
-                          kSource);
-            const std::int32_t n = count.ToInt32();
-            for (std::int32_t i = 0; i < n; ++i) {
-                Variant index(static_cast<std::int16_t>(i));
-                Variant charSet(std::int16_t{0});
-                Variant face(std::u16string{});
-                DispParams args;
-                args.args = {&index, &charSet, &face};
-                ThrowIfFailed(ctl->Invoke(ImpreskDispId::FetchFonts, GUID_NULL, 0, DISPATCH_METHOD, args, nullptr,
-                                          nullptr, nullptr),
-                              kSource);
-                g_objFontNames.AddItem(face.ToString(), static_cast<std::int16_t>(charSet.ToInt32()));
-            }
-        }
+        FetchInstalledFonts();
 
         StampBook().LoadStampIndex();
         StampBook().LoadStampData();
@@ -168,6 +145,39 @@ void CZmStamp::Connection(const ComPtr<zm::host::IHostApplication>& objHostApp,
     } catch (const std::exception& e) {
         CZmStampError().ExceptionalMessage(AsComError(e), kConnectionLocation);
     }
+}
+
+void CZmStamp::FetchInstalledFonts()
+{
+    // The font list belongs to the thread: a later connection finds it filled.
+    if (g_objFontNames.Count() == 0) {
+        IImpreskCtl* ctl = SharedComponents().ImpreskCtl1().Get();
+        if (!ctl)
+            throw ComError(AddinError(0x97), u"ImpreskCtl1 is Nothing", kConnectionLocation);
+        Variant count;
+        DispParams none;
+        ThrowIfFailed(ctl->Invoke(ImpreskDispId::PrepareFonts, GUID_NULL, 0, DISPATCH_METHOD, none, &count,
+                                  nullptr, nullptr),
+                      kSource);
+        const std::int32_t n = count.ToInt32();
+        for (std::int32_t i = 0; i < n; ++i) {
+            Variant index(static_cast<std::int16_t>(i));
+            Variant charSet(std::int16_t{0});
+            Variant face(std::u16string{});
+            DispParams args;
+            args.args = {&index, &charSet, &face};
+            ThrowIfFailed(ctl->Invoke(ImpreskDispId::FetchFonts, GUID_NULL, 0, DISPATCH_METHOD, args, nullptr,
+                                      nullptr, nullptr),
+                          kSource);
+            g_objFontNames.AddItem(face.ToString(), static_cast<std::int16_t>(charSet.ToInt32()));
+        }
+    }
+}
+
+void CZmStamp::SetUpWithoutHost()
+{
+    UserBook().Load();
+    FetchInstalledFonts();
 }
 
 std::u16string CZmStamp::GetStampImageFilePattern()

@@ -18,12 +18,12 @@
 #include "stampbook/IZmStampEngineSite.h"
 #include "stampbook/frmSharedComponents.h"
 
+#include "addin/addin_object.h"
 #include "addin/hosts/IZmStampOpeSite.h"
 
 #include "host/object_model/com_add_in.h"
 #include "host/object_model/host_application.h"
 #include "host/object_model/shape.h"
-#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
 #include "platform/ole/std_font.h"
@@ -40,6 +40,8 @@ class CZmStampMenuBar;
 class CZmStampToolBar;
 class CZm_DocProps_Custom;
 struct ApprovalStampKind;
+class frmPropertyDocument;
+class frmStampInfo;
 class dlgConfirmSecurity;
 
 // The dual interface of the add-in object as other programs and the COM
@@ -54,7 +56,7 @@ protected:
     ~_CZmStamp() = default;
 };
 
-class CZmStamp final : public ComObject<_CZmStamp>,
+class CZmStamp final : public AddinObject<_CZmStamp>,
                        public IZmStampContext,
                        public IZmStampEngineSite,
                        public IZmStampOpeSite {
@@ -133,6 +135,9 @@ public:
     void SaveUserData();
     void SaveStampIndex();
     void SaveStampData();
+    // What a connection sets up that needs no host: the user's settings read
+    // and the installed fonts listed. For a stamp book used outside a host.
+    void SetUpWithoutHost();
 
     // Settings facade (CZmStamp_Facade.cpp): each forwards to the user
     // settings or the stamp book; no trap.
@@ -294,12 +299,6 @@ public:
     // outside that range the subscript error.
     const std::u16string& StampImageExtension(std::int32_t nFormat) const;
 
-    HRESULT GetTypeInfoCount(unsigned* pctinfo) override;
-    HRESULT GetTypeInfo(unsigned index, LCID lcid, ITypeInfo** ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, const std::vector<std::u16string>& names, LCID lcid,
-                          std::vector<DISPID>& dispids) override;
-    HRESULT Invoke(DISPID dispid, REFIID riid, LCID lcid, std::uint16_t flags, DispParams& params, Variant* result,
-                   ExcepInfo* excepInfo, unsigned* argErr) override;
 
 private:
     ~CZmStamp() override;
@@ -366,6 +365,9 @@ private:
     void LetWithRefresh(bool (CZmStampBook::*get)() const, void (CZmStampBook::*let)(bool), bool value);
     IZmStampOpe& ConnectedOpe(const char16_t* member);
     CZm_FileSystem& FileSystem();
+    // Fills the thread's installed-font list through the shared form's seal
+    // control, unless an earlier connection on the thread did.
+    void FetchInstalledFonts();
 
     Factories m_factories;
     IZmStampOpe* m_objOpe = nullptr;
@@ -389,6 +391,13 @@ private:
     std::shared_ptr<CZmStampToolBar> m_objToolBar;   // created on first use
     CZmStampMenuBar& MenuBar();
     CZmStampToolBar& ToolBar();
+
+    // ---- The dialogs' window objects (held as std::shared_ptr so that CZmStamp.cpp
+    // needs no dialog header), created on first use and kept until disconnection.
+    std::shared_ptr<frmPropertyDocument> m_frmPropertyDocument;
+    std::shared_ptr<frmStampInfo> m_frmStampInfo;
+    frmPropertyDocument& PropertyDocument();
+    frmStampInfo& StampInfo();
 
     // ---- Document property state (owned by the document property work).
     // A fresh custom-property access bound to HostOpe.DocumentObject; the

@@ -1,18 +1,59 @@
 // The add-in object's dialogs: every step of connection, disconnection and
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
-// the about box and the confirmation dialog. The dialogs are not part of the
-// add-in yet, so these steps have nothing to act on; the stamp dialog's date
-// list is read from the user's date-format file meanwhile.
+// the about box and the confirmation dialog. The document's stamp list and the
+// stamp information are wired in; the other dialogs' steps have nothing to act
+// on yet, and the stamp dialog's date list is read from the user's date-format
+// file meanwhile.
 #include "addin/CZmStamp.h"
 
-void CZmStamp::Forms_Build() {}
+#include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmStampInfo.h"
+
+frmPropertyDocument& CZmStamp::PropertyDocument()
+{
+    if (!m_frmPropertyDocument)
+        m_frmPropertyDocument = std::make_shared<frmPropertyDocument>();
+    return *m_frmPropertyDocument;
+}
+
+frmStampInfo& CZmStamp::StampInfo()
+{
+    if (!m_frmStampInfo)
+        m_frmStampInfo = std::make_shared<frmStampInfo>();
+    return *m_frmStampInfo;
+}
+
+void CZmStamp::Forms_Build()
+{
+    PropertyDocument().BuildForm(this);
+    StampInfo().BuildForm(this);
+}
 
 void CZmStamp::Forms_LoadPropertyForms() {}
+
+namespace {
+
+// Unloads a window and lets it release the add-in object, whatever its unloading says.
+template <class Window>
+void UnloadAndRemove(Window* window)
+{
+    if (!window)
+        return;
+    try {
+        window->Unload();
+    } catch (...) {
+    }
+    window->RemoveForm();
+}
+
+} // namespace
 
 void CZmStamp::Forms_Remove()
 {
     ConfirmSecurity_Remove();
+    UnloadAndRemove(m_frmPropertyDocument.get());
+    UnloadAndRemove(m_frmStampInfo.get());
 }
 
 void CZmStamp::PropertyStamp_ApllyStampProperty() {}
@@ -38,13 +79,17 @@ void CZmStamp::PropertyUser_Show() {}
 
 void CZmStamp::PropertyUser_SetStampOutOfPos01(bool) {}
 
-void CZmStamp::PropertyDocument_Unload() {}
+void CZmStamp::PropertyDocument_Unload() { PropertyDocument().Unload(); }
 
-void CZmStamp::PropertyDocument_Show() {}
+void CZmStamp::PropertyDocument_Show() { PropertyDocument().Show(zm::forms::vbModeless); }
 
-void CZmStamp::StampInfo_Unload() {}
+void CZmStamp::StampInfo_Unload() { StampInfo().Unload(); }
 
-void CZmStamp::StampInfo_Show(std::int16_t) {}
+void CZmStamp::StampInfo_Show(std::int16_t nSeq)
+{
+    StampInfo().nSeq(nSeq);
+    StampInfo().Show(zm::forms::vbModeless);
+}
 
 void CZmStamp::About_Show() {}
 

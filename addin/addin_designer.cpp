@@ -7,33 +7,10 @@
 
 #include "host/object_model/host_object_impl.h"
 #include "platform/com/com_error.h"
-#include "platform/com/no_type_info.h"
-
-#include <exception>
-#include <new>
-
-namespace {
-
-// A failure inside a handler becomes the handler's answer to the host.
-template <typename Body>
-HRESULT AsResult(Body body)
-{
-    try {
-        body();
-        return S_OK;
-    } catch (const ComError& e) {
-        return FAILED(e.Number()) ? e.Number() : E_FAIL;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::exception&) {
-        return E_UNEXPECTED;
-    }
-}
-
-} // namespace
+#include "platform/text/case_fold.h"
 
 template <typename Face>
-AddinDesigner<Face>::AddinDesigner(ComModule* module) : ComObject<zm::host::IDTExtensibility2, Face>(module, nullptr)
+AddinDesigner<Face>::AddinDesigner(ComModule* module) : AddinObject<zm::host::IDTExtensibility2, Face>(module, nullptr)
 {
 }
 
@@ -54,10 +31,45 @@ HRESULT AddinDesigner<Face>::get_ZmStamp(_CZmStamp** ppZmStamp)
     if (!ppZmStamp)
         return E_POINTER;
     *ppZmStamp = nullptr;
-    return AsResult([&] {
+    return GuardedCall([&] {
         CZmStamp& objZmStamp = ZmStampObject();
         objZmStamp.AddRef();
         *ppZmStamp = &objZmStamp;
+    });
+}
+
+namespace {
+
+constexpr DISPID kDispIdZmStamp = 1;
+constexpr char16_t kZmStampName[] = u"ZmStamp";
+
+} // namespace
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID,
+                                           std::vector<DISPID>& dispids)
+{
+    dispids.assign(names.size(), DISPID_UNKNOWN);
+    if (names.size() != 1 || !zm::text::EqualsIgnoreCase(names[0], kZmStampName))
+        return DISP_E_UNKNOWNNAME;
+    dispids[0] = kDispIdZmStamp;
+    return S_OK;
+}
+
+template <typename Face>
+HRESULT AddinDesigner<Face>::Invoke(DISPID dispid, REFIID, LCID, std::uint16_t flags, DispParams& params,
+                                    Variant* result, ExcepInfo*, unsigned*)
+{
+    if (dispid != kDispIdZmStamp)
+        return DISP_E_MEMBERNOTFOUND;
+    if (!(flags & DISPATCH_PROPERTYGET))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!params.args.empty())
+        return DISP_E_BADPARAMCOUNT;
+    return GuardedCall([&] {
+        ComPtr<IDispatch> zmStamp(static_cast<IDispatch*>(&ZmStampObject()));
+        if (result)
+            *result = Variant(std::move(zmStamp));
     });
 }
 
@@ -65,7 +77,7 @@ template <typename Face>
 HRESULT AddinDesigner<Face>::OnConnection(IDispatch* application, zm::host::ext_ConnectMode, IDispatch* addInInst,
                                           zm::host::CustomArgs&)
 {
-    return AsResult([&] {
+    return GuardedCall([&] {
         const auto app = zm::host::QueryAs<zm::host::IHostApplication>(application);
         const auto addIn = zm::host::QueryAs<zm::host::ICOMAddIn>(addInInst);
         if (!app || !addIn)
@@ -85,11 +97,14 @@ HRESULT AddinDesigner<Face>::OnDisconnection(zm::host::ext_DisconnectMode remove
 {
     // The add-in object disconnects even when winding the host down failed:
     // it saves the user's settings and stamps. The first failure is the answer.
-    const HRESULT wound = AsResult([&] {
+    const HRESULT wound = GuardedCall([&] {
+        // First of all: no smart-tag verb may reach an add-in object on its way out.
+        if (m_objZmStamp)
+            TakeFromSmartTags(*m_objZmStamp);
         if (m_objOpe)
             BeforeDisconnection(*m_objOpe);
     });
-    const HRESULT disconnected = AsResult([&] { ZmStampObject().Disconnection(removeMode); });
+    const HRESULT disconnected = GuardedCall([&] { ZmStampObject().Disconnection(removeMode); });
     return FAILED(wound) ? wound : disconnected;
 }
 
@@ -109,32 +124,6 @@ template <typename Face>
 HRESULT AddinDesigner<Face>::OnBeginShutdown(zm::host::CustomArgs&)
 {
     return S_OK;
-}
-
-template <typename Face>
-HRESULT AddinDesigner<Face>::GetTypeInfoCount(unsigned* pctinfo)
-{
-    return NoTypeInfoCount(pctinfo);
-}
-
-template <typename Face>
-HRESULT AddinDesigner<Face>::GetTypeInfo(unsigned, LCID, ITypeInfo** ppTInfo)
-{
-    return NoTypeInfo(ppTInfo);
-}
-
-template <typename Face>
-HRESULT AddinDesigner<Face>::GetIDsOfNames(REFIID, const std::vector<std::u16string>& names, LCID,
-                                           std::vector<DISPID>& dispids)
-{
-    dispids.assign(names.size(), DISPID_UNKNOWN);
-    return DISP_E_UNKNOWNNAME;
-}
-
-template <typename Face>
-HRESULT AddinDesigner<Face>::Invoke(DISPID, REFIID, LCID, std::uint16_t, DispParams&, Variant*, ExcepInfo*, unsigned*)
-{
-    return DISP_E_MEMBERNOTFOUND;
 }
 
 template class AddinDesigner<_dsrWord>;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "addin/CZmStamp.h"
+#include "addin/addin_object.h"
 
 #include "host/addins/dt_extensibility2.h"
-#include "platform/com/com_object.h"
 
 #include <memory>
 
@@ -29,12 +29,17 @@ class IZmStampOpe;
 // Face: the designer's own interface. The designers raise nothing: a failure
 // of connection or disconnection goes back to the host as the call's HRESULT.
 template <typename Face>
-class AddinDesigner : public ComObject<zm::host::IDTExtensibility2, Face> {
+class AddinDesigner : public AddinObject<zm::host::IDTExtensibility2, Face> {
 public:
     // The designer's add-in object; made on first use.
     CZmStamp& ZmStampObject();
 
     HRESULT get_ZmStamp(_CZmStamp** ppZmStamp) override;
+    // ZmStamp by name, for whoever holds the COM add-in entry's Object.
+    HRESULT GetIDsOfNames(REFIID riid, const std::vector<std::u16string>& names, LCID lcid,
+                          std::vector<DISPID>& dispids) override;
+    HRESULT Invoke(DISPID dispid, REFIID riid, LCID lcid, std::uint16_t flags, DispParams& params, Variant* result,
+                   ExcepInfo* excepInfo, unsigned* argErr) override;
 
     HRESULT OnConnection(IDispatch* application, zm::host::ext_ConnectMode connectMode, IDispatch* addInInst,
                          zm::host::CustomArgs& custom) override;
@@ -43,12 +48,6 @@ public:
     HRESULT OnStartupComplete(zm::host::CustomArgs& custom) override;
     HRESULT OnBeginShutdown(zm::host::CustomArgs& custom) override;
 
-    HRESULT GetTypeInfoCount(unsigned* pctinfo) override;
-    HRESULT GetTypeInfo(unsigned index, LCID lcid, ITypeInfo** ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, const std::vector<std::u16string>& names, LCID lcid,
-                          std::vector<DISPID>& dispids) override;
-    HRESULT Invoke(DISPID dispid, REFIID riid, LCID lcid, std::uint16_t flags, DispParams& params, Variant* result,
-                   ExcepInfo* excepInfo, unsigned* argErr) override;
 
 protected:
     explicit AddinDesigner(ComModule* module);
@@ -56,8 +55,10 @@ protected:
 
     // The host's operation object.
     virtual std::unique_ptr<IZmStampOpe> MakeOpe() = 0;
-    // Word and Excel hand their add-in object to the smart-tag manager.
+    // Word and Excel hand their add-in object to the smart-tag manager, and
+    // take it back when they disconnect.
     virtual void HandToSmartTags(CZmStamp&) {}
+    virtual void TakeFromSmartTags(CZmStamp&) {}
     // Excel winds its operation object down before the add-in object disconnects.
     virtual void BeforeDisconnection(IZmStampOpe&) {}
 

@@ -1,6 +1,8 @@
 #include "addin/dsrExcel.h"
 
 #include "addin/hosts/CZmStampOpeExcel.h"
+#include "addin/smarttags/CZmStampSmartTag.h"
+#include "addin/smarttags/modZmStampSmartTag.h"
 
 dsrExcel::dsrExcel(ComModule* module, IUnknown*) : AddinDesigner<_dsrExcel>(module) {}
 
@@ -9,9 +11,14 @@ std::unique_ptr<IZmStampOpe> dsrExcel::MakeOpe()
     return std::make_unique<CZmStampOpeExcel>();
 }
 
-void dsrExcel::HandToSmartTags(CZmStamp&)
+void dsrExcel::HandToSmartTags(CZmStamp& objZmStamp)
 {
-    // The smart-tag manager is not part of the add-in yet: there is nobody to hand it to.
+    SharedSmartTag()->ExcelZmStamp(&objZmStamp);
+}
+
+void dsrExcel::TakeFromSmartTags(CZmStamp& objZmStamp)
+{
+    SharedSmartTag()->ReleaseZmStamp(&objZmStamp);
 }
 
 void dsrExcel::BeforeDisconnection(IZmStampOpe& objOpe)

@@ -18,5 +18,6 @@ public:
 private:
     std::unique_ptr<IZmStampOpe> MakeOpe() override;
     void HandToSmartTags(CZmStamp& objZmStamp) override;
+    void TakeFromSmartTags(CZmStamp& objZmStamp) override;
     void BeforeDisconnection(IZmStampOpe& objOpe) override;
 };

@@ -1,6 +1,8 @@
 #include "addin/dsrWord.h"
 
 #include "addin/hosts/CZmStampOpeWord.h"
+#include "addin/smarttags/CZmStampSmartTag.h"
+#include "addin/smarttags/modZmStampSmartTag.h"
 
 dsrWord::dsrWord(ComModule* module, IUnknown*) : AddinDesigner<_dsrWord>(module) {}
 
@@ -9,7 +11,12 @@ std::unique_ptr<IZmStampOpe> dsrWord::MakeOpe()
     return std::make_unique<CZmStampOpeWord>();
 }
 
-void dsrWord::HandToSmartTags(CZmStamp&)
+void dsrWord::HandToSmartTags(CZmStamp& objZmStamp)
 {
-    // The smart-tag manager is not part of the add-in yet: there is nobody to hand it to.
+    SharedSmartTag()->WordZmStamp(&objZmStamp);
+}
+
+void dsrWord::TakeFromSmartTags(CZmStamp& objZmStamp)
+{
+    SharedSmartTag()->ReleaseZmStamp(&objZmStamp);
 }

@@ -18,4 +18,5 @@ public:
 private:
     std::unique_ptr<IZmStampOpe> MakeOpe() override;
     void HandToSmartTags(CZmStamp& objZmStamp) override;
+    void TakeFromSmartTags(CZmStamp& objZmStamp) override;
 };

@@ -93,7 +93,11 @@ bool ImpreskCtl::WriteFileReplacing(const std::string& nativePath, const std::ve
     if (!bytes.empty()) {
         zm::fso::AtomicFileWriter writer;
         const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (writer.Open(nativePath) == 0 && writer.Write(data) == 0 && writer.Commit() == 0) return true;
+        // Stamp pictures are drawn again whenever they are missing; readers need them whole,
+        // not on the disk.
+        if (writer.Open(nativePath) == 0 && writer.Write(data) == 0 &&
+            writer.Commit(zm::fso::AtomicFileWriter::Flush::Replaceable) == 0)
+            return true;
     }
     // The caller takes a file at the path for this picture: an older one must not stay.
     std::error_code ec;

@@ -146,8 +146,8 @@ void ImpreskPpgWindow::Design()
             static_cast<ComboBox&>(c).Style(ComboStyle::DropdownList);
             break;
         case Kind::MultiLineEdit: static_cast<TextBox&>(c).MultiLine(true); break;
-        case Kind::Edit:
-        case Kind::NumberEdit: break;
+        case Kind::NumberEdit: static_cast<TextBox&>(c).Alignment(Alignment::RightJustify); break;
+        case Kind::Edit: break;
         }
     }
 }

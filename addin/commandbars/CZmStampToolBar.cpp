@@ -94,7 +94,7 @@ void CZmStampToolBar::BuildToolBar(CZmStamp& objZmStamp)
         execPoint = 6;
         if (!holder.CmmandBar()) {
             execPoint = 7;
-            statement([&] { holder.CmmandBar(objZmStamp.HostApp()->CommandBars()->Add()); });
+            statement([&] { holder.CmmandBar(HostCommandBars()->Add()); });
             statement([&] { holder.CmmandBar()->SetPosition(zm::host::msoBarTop); });
             statement([&] { holder.CmmandBar()->SetVisible(true); });
             statement([&] { holder.CmmandBar()->SetName(kToolBarName); });
@@ -203,11 +203,17 @@ void CZmStampToolBar::RefreshToolBar()
     RefreshStampIcon();
 }
 
+ComPtr<zm::host::ICommandBars> CZmStampToolBar::HostCommandBars() const
+{
+    ComPtr<zm::host::IHostApplication> app = m_owner.HostApp();
+    if (!app)
+        throw ComError(kErrObjectVariableNotSet, u"The add-in is not connected to a host.", u"CZmStampToolBar");
+    return app->CommandBars();
+}
+
 ComPtr<ICommandBar> CZmStampToolBar::FindCommandBar(const std::u16string& strName)
 {
-    ComPtr<zm::host::ICommandBars> bars = m_owner.HostApp() ? m_owner.HostApp()->CommandBars() : nullptr;
-    if (!bars)
-        return {};
+    ComPtr<zm::host::ICommandBars> bars = HostCommandBars();
     for (std::int32_t i = 1; i <= bars->Count(); ++i) {
         ComPtr<ICommandBar> bar = bars->Item(i);
         if (bar->Name() == strName)

@@ -7,6 +7,7 @@
 
 #include "addin/commandbars/CZmStampCommandBarRef.h"
 #include "addin/commandbars/control_event_ref.h"
+#include "host/commandbars/command_bars.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     static constexpr const char16_t* kToolBarName = u"Perlinde";
 
 private:
+    // The host's bars; raises when the add-in is not connected.
+    ComPtr<zm::host::ICommandBars> HostCommandBars() const;
     ComPtr<zm::host::ICommandBar> FindCommandBar(const std::u16string& strName);
     void SetEnableButtons();
     CZmStamp& ZmStamp() const;   // the add-in object kept by the build

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -158,16 +159,24 @@ void BM_SavePictures(benchmark::State& state, bool stored)
     auto source = Large(20, stored);
     auto work = Folder() / "work-pictures.docx";
     PictureFile seal(std::filesystem::path(ZM_OFFICE_DATA) / "seal-96.png");
+    using Clock = std::chrono::steady_clock;
+    Clock::duration copying{}, saving{};
     for (auto _ : state) {
         state.PauseTiming();
+        // The copy that restores the document is the yardstick: the same bytes, written by cp's means.
+        auto start = Clock::now();
         Restore(source, work);
+        copying += Clock::now() - start;
         state.ResumeTiming();
+        start = Clock::now();
         OpcPackage pkg(work);
         WordDocument doc(pkg);
         doc.AddFloatingPicture(seal);
         pkg.Save();
+        saving += Clock::now() - start;
     }
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(source)) / 1e6;
+    state.counters["vs_copy"] = std::chrono::duration<double>(saving) / std::chrono::duration<double>(copying);
 }
 
 BENCHMARK(BM_StampManyParts)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();

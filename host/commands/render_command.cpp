@@ -1,18 +1,20 @@
 #include "host/commands/render_command.h"
 
 #include "host/commands/control_registration.h"
-#include "host/commands/stamp_book_site.h"
 
-#include "stampbook/CZmStampBook.h"
-#include "stampbook/CZmStampBookUser.h"
-#include "stampbook/frmSharedComponents.h"
+#include "control/IImpreskCtl.h"
+#include "stampbook/_CZmStampBook.h"
 
+#include "platform/com/class_activation.h"
 #include "platform/com/com_error.h"
+#include "platform/com/error_info.h"
 #include "platform/fso/file_system_object.h"
 #include "platform/fso/native_path.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 #include "platform/ui/console_message_box.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -75,11 +77,16 @@ ImpreskData ChosenFormat(const RenderOptions& o)
 
 constexpr std::uintmax_t kBitmapHeadersSize = 54;
 
+void Check(HRESULT hr, const char16_t* what);
+
 // Why a stamp gave no picture, naming the stored setting to change.
-std::u16string NoPictureMessage(CZmStampBook& book)
+std::u16string NoPictureMessage(_CZmStampBook& book)
 {
-    CZmStampEngine& engine = book.StampEngine();
-    const std::int16_t width = engine.StampWidth(), height = engine.StampHeight();
+    std::int16_t width = 0, height = 0;
+    BSTR selected;
+    Check(book.get_StampWidth(&width), u"The stamp book");
+    Check(book.get_StampHeight(&height), u"The stamp book");
+    Check(book.get_SelectStamp(&selected), u"The stamp book");
     std::u16string what;
     if (width <= 0)
         what = u"its StampWidth is " + U16(std::to_string(width));
@@ -88,39 +95,64 @@ std::u16string NoPictureMessage(CZmStampBook& book)
     if (what.empty())
         what = u"its StampWidth " + U16(std::to_string(width)) + u" and StampHeight " + U16(std::to_string(height)) +
                u" give a picture under one pixel";
-    return u"No picture can be drawn for the stamp \"" + book.SelectStamp() + u"\": " + what +
+    return u"No picture can be drawn for the stamp \"" + selected + u"\": " + what +
            u" (in 0.01 mm). Set a size of at least 1 mm (100) in the stamp's properties or its data file.";
+}
+
+// Why a call of the stamp book failed, from the thread's error object.
+std::u16string Why(HRESULT hr)
+{
+    const ComResult info = ErrorInfo::Take();
+    if (!info.description.empty())
+        return info.description;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+    return u"error " + U16(code);
+}
+
+// Raises a failed call of the stamp book as the command's failure.
+void Check(HRESULT hr, const char16_t* what)
+{
+    if (FAILED(hr))
+        throw ComError(hr, std::u16string(what) + u": " + Why(hr));
+}
+
+// The user's stamp book, made by class in the add-in module as a host would
+// have it: the module registered first when needed.
+ComPtr<_CZmStampBook> OpenStampBook(bool bDraws)
+{
+    std::u16string error;
+    if ((bDraws && !EnsureControlRegistered(error)) || !EnsureAddinRegistered(error))
+        throw ComError(E_FAIL, error);
+    ComPtr<_CZmStampBook> book;
+    const ComResult r = ClassActivation::CreateInstance(kZmStampBookProgId, nullptr, _CZmStampBook::iid, book.PutVoid());
+    if (r.Failed())
+        throw ComError(r.hr, u"The stamp book could not be created: " + r.description);
+    return book;
 }
 
 int RenderStamp(const RenderOptions& o)
 {
-    std::u16string error;
-    if (!EnsureControlRegistered(error))
-        return Fail(kExitCommandFailed, error);
-
-    // As at connection: the user settings, the shared form, then the book.
-    CZmStampBookUser user;
-    user.Load();
-    frmSharedComponents form;
-    if (!form.ImpreskCtl1())
-        return Fail(kExitCommandFailed, u"The seal control could not be created; see the message above.");
-    StampBookSite site(form, user.DateFormatFilePath());
-    CZmStampBook book;
-    book.Setup(&site);
-    book.LoadStampIndex();
-    book.LoadStampData();
-    const bool indexWriteBack = book.StampIndexModify();
-    const std::u16string remembered = book.SelectStamp();
+    const ComPtr<_CZmStampBook> book = OpenStampBook(true);
+    bool ok = false;
+    Check(book->LoadStampIndex(), u"The stamp index could not be read");
+    Check(book->LoadStampData(&ok), u"The stamp could not be read");
+    bool indexWriteBack = false;
+    Check(book->get_StampIndexModify(&indexWriteBack), u"The stamp book");
+    BSTR remembered;
+    Check(book->get_SelectStamp(&remembered), u"The stamp book");
 
     if (!o.stamp.empty()) {
         const std::u16string label = U16(o.stamp);
-        if (!book.StampNames().IsBaseStampName(label) && !book.StampNames().IsKeyUsed(label))
+        bool known = false;
+        Check(book->IsStampLabel(label, &known), u"The stamp book");
+        if (!known)
             return Fail(kExitCommandFailed, u"The stamp book has no stamp \"" + label +
                                                 u"\". 'perlinde stamps' lists its stamps.");
-        book.SelectStamp(label);
+        Check(book->put_SelectStamp(label), u"The stamp could not be selected");
     }
     // A stamp without its data file gets one now, with the settings drawn.
-    book.SaveStampData();
+    Check(book->SaveStampData(&ok), u"The stamp could not be saved");
 
     // The picture is written beside the output under a name of its own and
     // renamed over it, so a failed drawing never leaves a stale or half file.
@@ -132,23 +164,27 @@ int RenderStamp(const RenderOptions& o)
         if (!fs.FolderExists(folder))
             return Fail(kExitCommandFailed, u"The folder " + zm::fso::DisplayPath(folder) + u" does not exist; create it first.");
         temp = folder + u"\\" + fs.GetTempName(folder);
-        CZmStampEngine& engine = book.StampEngine();
-        const ImpreskData stored = engine.StampImageFormat();
+        std::int32_t stored = 0;
+        bool modified = false;
+        Check(book->get_StampImageFormat(&stored), u"The stamp book");
+        Check(book->get_StampModify(&modified), u"The stamp book");
         // The format asked for on the command line is not a change of the stamp.
-        engine.StampImageFormat(ChosenFormat(o));
-        book.CreateStampImageFile(temp);
-        engine.StampImageFormat(stored);
+        Check(book->put_StampImageFormat(ChosenFormat(o)), u"The stamp book");
+        const HRESULT drawn = book->CreateStampImageFile(temp);
+        Check(book->put_StampImageFormat(stored), u"The stamp book");
+        Check(book->put_StampModify(modified), u"The stamp book");
+        Check(drawn, u"The stamp could not be drawn");
     } catch (const ComError& e) {
         if (!temp.empty())
             std::filesystem::remove(zm::fso::NativePath(temp));
-        return Fail(kExitCommandFailed, u"The stamp could not be drawn: " + e.Description());
+        return Fail(kExitCommandFailed, e.Description());
     }
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(zm::fso::NativePath(temp), ec);
     // A bitmap of headers alone has no pixel: nothing was drawn.
     if (ec || size == 0 || (ChosenFormat(o) == imkDataBmp && size <= kBitmapHeadersSize)) {
         std::filesystem::remove(zm::fso::NativePath(temp), ec);
-        return Fail(kExitCommandFailed, NoPictureMessage(book));
+        return Fail(kExitCommandFailed, NoPictureMessage(*book));
     }
     std::filesystem::rename(zm::fso::NativePath(temp), output, ec);
     if (ec) {
@@ -159,11 +195,11 @@ int RenderStamp(const RenderOptions& o)
     // As at disconnection. Naming a stamp on the command line does not change
     // the book's selection; an entity name drawn while reading is kept.
     if (indexWriteBack) {
-        book.SelectStamp(remembered);
-        book.SaveStampIndex();
+        Check(book->put_SelectStamp(remembered), u"The stamp book");
+        Check(book->SaveStampIndex(), u"The stamp index could not be saved");
     }
-    book.SaveStampData();
-    user.Save();
+    Check(book->SaveStampData(&ok), u"The stamp could not be saved");
+    Check(book->SaveUserData(), u"The user settings could not be saved");
     std::cout << output.string() << "\n";
     return kExitOk;
 }
@@ -171,20 +207,27 @@ int RenderStamp(const RenderOptions& o)
 int ListBook()
 {
     // Listing reads the index only: the book draws nothing, so it needs no control.
-    CZmStampBook book([] { return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>()); });
-    book.LoadStampIndex();
-    CZmStampNames& names = book.StampNames();
-    const std::u16string selected = book.SelectStamp();
+    const ComPtr<_CZmStampBook> book = OpenStampBook(false);
+    Check(book->LoadStampIndex(), u"The stamp index could not be read");
+    BSTR selected, base;
+    std::int16_t count = 0;
+    Check(book->get_SelectStamp(&selected), u"The stamp book");
+    Check(book->get_BaseStampName(&base), u"The stamp book");
+    Check(book->get_StampNamesCount(&count), u"The stamp book");
     auto line = [&](const std::u16string& label, const std::u16string& note) {
-        const bool isSelected = names.IsBaseStampName(label) ? names.IsBaseStampName(selected)
-                                                              : names.GetItem(selected).Get() == names.GetItem(label).Get();
-        std::cout << (isSelected ? "> " : "  ") << zm::text::ToUtf8(label) << zm::text::ToUtf8(note) << "\n";
+        // Labels are unique whatever their letter case, as the book compares them.
+        std::cout << (zm::text::EqualsIgnoreCase(label, selected) ? "> " : "  ") << zm::text::ToUtf8(label) << zm::text::ToUtf8(note) << "\n";
     };
-    line(names.BaseStampName(), u" (base stamp)");
-    for (long i = 0; i < names.Count(); ++i)
-        line(names.Item(i)->LabelName(), u"");
-    if (book.StampIndexModify())
-        book.SaveStampIndex();
+    line(base, u" (base stamp)");
+    for (std::int16_t i = 0; i < count; ++i) {
+        BSTR label;
+        Check(book->get_StampNames(i, &label), u"The stamp book");
+        line(label, u"");
+    }
+    bool indexWriteBack = false;
+    Check(book->get_StampIndexModify(&indexWriteBack), u"The stamp book");
+    if (indexWriteBack)
+        Check(book->SaveStampIndex(), u"The stamp index could not be saved");
     return kExitOk;
 }
 

@@ -73,12 +73,12 @@ int AtomicFileWriter::Write(std::string_view bytes)
     return 0;
 }
 
-int AtomicFileWriter::Commit()
+int AtomicFileWriter::Commit(Flush flush)
 {
     if (m_fd < 0)
         return EBADF;
     int result = 0;
-    if (::fsync(m_fd) != 0)
+    if (flush == Flush::Durable && ::fsync(m_fd) != 0)
         result = errno;
     if (::close(m_fd) != 0 && result == 0)
         result = errno;
@@ -89,6 +89,8 @@ int AtomicFileWriter::Commit()
         ::unlink(m_temp.c_str());
         return result;
     }
+    if (flush == Flush::Replaceable)
+        return 0;
     // The rename itself is durable only once the folder is flushed.
     int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -19,9 +19,13 @@ public:
     // Creates the temporary file beside target (a native path); the target is not touched yet.
     int Open(const std::string& target);
     int Write(std::string_view bytes);
-    // Flushes, renames over the target (keeping an existing target's permissions) and flushes
-    // the folder. The temporary file is gone afterwards, whatever the result.
-    int Commit();
+    // Durable: the file and, after the rename, its folder are flushed to disk. Replaceable: a
+    // file its writer makes again when it is missing (a picture drawn from settings) only
+    // needs readers to see it whole, so it is renamed without waiting for the disk.
+    enum class Flush { Durable, Replaceable };
+    // Renames over the target (keeping an existing target's permissions), flushing as asked.
+    // The temporary file is gone afterwards, whatever the result.
+    int Commit(Flush flush = Flush::Durable);
     void Discard();
     bool IsOpen() const { return m_fd >= 0; }
 

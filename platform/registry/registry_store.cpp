@@ -34,7 +34,8 @@ ComResult WriteFailure(const std::string& path, int err)
                              ". Check that its folder exists and is writable."));
 }
 
-// Makes every missing folder of path.
+// Makes every missing folder of path, private to the user: the registry lives in the user's
+// configuration folder, which the XDG base directory rules want made with mode 0700.
 bool MakeFolders(const std::string& path)
 {
     std::string partial;
@@ -43,7 +44,7 @@ bool MakeFolders(const std::string& path)
         pos = path.find('/', pos + 1);
         partial = path.substr(0, pos);
         if (partial.empty()) continue;
-        if (mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     struct stat st{};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

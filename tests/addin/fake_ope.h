@@ -63,8 +63,11 @@ public:
     bool IsEnabledStampBehindText() override { return true; }
     bool IsEnabledStampPosition() override { return false; }
     bool IsEnabledbSmartTagStampAction() override { return true; }
-    void SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>&, bool) override {}
-    void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>&) override {}
+    void SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>&, bool bClearTarget) override
+    {
+        Rec(bClearTarget ? "SmartTagActionTargetSelect clear" : "SmartTagActionTargetSelect keep");
+    }
+    void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>&) override { Rec("StampActionTargetAfterClear"); }
     std::vector<std::int32_t> GetShapeIDs() override { return Rec("GetShapeIDs"), shapeIds; }
     ComPtr<zm::host::IShapeRange> GetSelectOneObject() override { return Rec("GetSelectOneObject"), selected; }
     std::int32_t GetShapeID(const ComPtr<zm::host::IShape>&) override { return Rec("GetShapeID"), shapeId; }

@@ -131,6 +131,20 @@ TEST_P(EveryHost, LoadsTheAddInFromTheRegistryAndConnectsAndDisconnectsCleanly)
     _CZmStamp* zmStamp = nullptr;
     ASSERT_EQ(static_cast<_dsrWord*>(static_cast<IDispatch*>(face.Get()))->get_ZmStamp(&zmStamp), S_OK);
     ASSERT_TRUE(zmStamp);
+    // The same object by name, as other programs reach it through the entry.
+    std::vector<DISPID> ids;
+    ASSERT_EQ(entry->object->GetIDsOfNames(GUID_NULL, {u"zmstamp"}, 0, ids), S_OK);
+    Variant byName;
+    DispParams none;
+    ASSERT_EQ(entry->object->Invoke(ids[0], GUID_NULL, 0, DISPATCH_PROPERTYGET, none, &byName, nullptr, nullptr), S_OK);
+    ASSERT_TRUE(byName.pdispVal());
+    ComPtr<IUnknown> left, right;
+    byName.pdispVal()->QueryInterface(IID_IUnknown, left.PutVoid());
+    zmStamp->QueryInterface(IID_IUnknown, right.PutVoid());
+    EXPECT_EQ(left.Get(), right.Get());
+    left = nullptr;
+    right = nullptr;
+    byName = Variant();
     zmStamp->Release();
     face = nullptr;
 

@@ -5,6 +5,7 @@
 #include "tests/stampbook/user_data_folder.h"
 #include "tests/support/run_program.h"
 
+#include "platform/com/class_activation.h"
 #include "platform/registry/registry_key.h"
 
 namespace {
@@ -47,6 +48,8 @@ protected:
     }
 };
 
+class PerlindeRender : public PerlindeRun {};
+
 TEST_P(PerlindeRun, TheHostLoadsTheAddInFromTheRegistryAndEndsCleanly)
 {
     const DocumentCase& c = GetParam();
@@ -72,6 +75,28 @@ TEST_P(PerlindeRun, AnAddInTheUserUnloadedIsNotLoadedOrRegisteredAgain)
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(LoadBehavior(c) & 3u, 0u);
     EXPECT_FALSE(fs::exists(m_data / "#ZmStamp.USR"));
+}
+
+TEST_F(PerlindeRender, DrawsThroughTheAddInModule)
+{
+    const fs::path picture = m_root / "stamp.png";
+    const zmtest::ProgramResult r = Perlinde({"render", "-o", picture.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(fs::file_size(picture), 0u);
+    // The book is the module's, registered on first use...
+    CLSID clsid;
+    EXPECT_TRUE(ClassActivation::CLSIDFromProgID(u"Ardelix.CZmStampBook", clsid).Succeeded());
+    // ...so the add-in file's folder, where the stamp log goes by default, is the module's.
+    std::u16string folder = zm::text::FromUtf8(fs::path(ZM_ARDELIX_PATH).parent_path().string());
+    for (char16_t& c : folder)
+        if (c == u'/')
+            c = u'\\';
+    const std::string settings = Read(m_data / "#ZmStamp.USR");
+    EXPECT_NE(settings.find("StampLogFolderPath=" + zm::text::ToUtf8(folder) + "\r\n"), std::string::npos) << settings;
+
+    const zmtest::ProgramResult list = Perlinde({"stamps"});
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_NE(list.output.find("> * (base stamp)"), std::string::npos) << list.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, PerlindeRun, ::testing::Values(

@@ -189,6 +189,10 @@ TEST_F(Output, PngHoldsOnlyItsThreeChunksAndTheBmpPixels)
     EXPECT_EQ(ihdr.data[10], 0);
     EXPECT_EQ(ihdr.data[11], 0);
     EXPECT_EQ(ihdr.data[12], 0);   // not interlaced
+    // Deflated at the fastest level (the zlib header's level bits are 0): a seal's flat
+    // colours pack small without the default level's cost.
+    ASSERT_GE(chunks[1].data.size(), 2u);
+    EXPECT_EQ(chunks[1].data[1] >> 6, 0);
 
     int w = 0, h = 0;
     EXPECT_EQ(DecodePng(png, w, h), BmpToRgb(bmp));

@@ -77,12 +77,14 @@ TEST_F(Perlinde, AFreshAccountWithoutAConfigurationFolderKeepsItsDataThere)
 {
     const fs::path config = m_root / "home" / ".config";
     SetVariable("XDG_CONFIG_HOME", config);
+    ::unsetenv("PERLINDE_REGISTRY_ROOT");   // the registry's own default, in the same folder
     const auto before = ProgramFiles();
     const ProgramRun r = Perl({"render", "-o", (m_root / "base.bmp").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::exists(config / "Zelmarc" / "Perlinde" / "@ZmStamp.IMK"));
     EXPECT_TRUE(fs::exists(config / "Zelmarc" / "Perlinde" / "#ZmStamp.USR"));
     EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_directory(config / "Zelmarc" / "registry"));
     EXPECT_EQ(ProgramFiles(), before);
 }
 

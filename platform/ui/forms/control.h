@@ -19,7 +19,7 @@ enum class ControlKind {
 // What changed, for the view.
 enum class Property {
     Caption, Text, Value, Enabled, Visible, Geometry, List, ListIndex, Picture, Columns, Tabs, Range, Focus,
-    ZOrder,
+    ZOrder, Colors,
 };
 
 // Key codes the runtime itself acts on (the automation vbKey constants).

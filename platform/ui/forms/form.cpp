@@ -176,14 +176,35 @@ void Form::Caption(std::u16string value)
 int Form::ScaleWidth() const { const_cast<Form*>(this)->EnsureLoaded(); return m_clientWidth; }
 int Form::ScaleHeight() const { const_cast<Form*>(this)->EnsureLoaded(); return m_clientHeight; }
 
-int Form::Width() const
+// A sizable border is a pixel wider each side, at 96 dpi rounded to 60 twips in all.
+int Form::FrameWidth() const { return m_border == BorderStyle::FixedDialog ? kFrameWidthTwips : kFrameWidthTwips + 60; }
+int Form::FrameHeight() const { return m_border == BorderStyle::FixedDialog ? kFrameHeightTwips : kFrameHeightTwips + 60; }
+
+int Form::Width() const { return ScaleWidth() + FrameWidth(); }
+int Form::Height() const { return ScaleHeight() + FrameHeight(); }
+
+void Form::Resize(int width, int height)
 {
-    return ScaleWidth() + (m_border == BorderStyle::FixedDialog ? kFrameWidthTwips : kFrameWidthTwips + 60);
+    EnsureLoaded();
+    SetClientSize(width - FrameWidth(), height - FrameHeight());
 }
 
-int Form::Height() const
+void Form::UserResize(int clientWidth, int clientHeight)
 {
-    return ScaleHeight() + (m_border == BorderStyle::FixedDialog ? kFrameHeightTwips : kFrameHeightTwips + 60);
+    if (IsVisible())
+        SetClientSize(clientWidth, clientHeight);
+}
+
+void Form::SetClientSize(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == m_clientWidth && height == m_clientHeight)
+        return;
+    m_clientWidth = width;
+    m_clientHeight = height;
+    FormChanged(Property::Geometry);
+    Form_Resize();
 }
 
 int Form::Left() const { const_cast<Form*>(this)->EnsureLoaded(); return m_left; }

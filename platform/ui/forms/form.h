@@ -61,6 +61,9 @@ public:
     int Left() const;
     int Top() const;
     void Move(int left, int top);
+    // The window's size in twips, frame included, set from code; the client area never goes
+    // below nothing. Form_Resize follows, as for every change of size.
+    void Resize(int width, int height);
     BorderStyle Border() const { return m_border; }
     bool ShowInTaskbar() const { return m_showInTaskbar; }
     const std::u16string& FontName() const { return m_fontName; }
@@ -86,6 +89,7 @@ public:
     // What the user does to the window as a whole.
     void UserClose();                  // the close box
     void UserActivate();               // the window came to the front
+    void UserResize(int clientWidth, int clientHeight);   // dragged the frame; twips
     void UserFocus(Control& control);  // clicked or tabbed into a control
     void UserTab(bool backwards = false);
     void UserPressEnter();
@@ -106,6 +110,8 @@ protected:
     virtual void Design() {}
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
+    // Each time the window's size changes (from code or by the user).
+    virtual void Form_Resize() {}
     virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel; (void)unloadMode; }
     virtual void Form_Unload(int& cancel) { (void)cancel; }
 
@@ -127,6 +133,9 @@ private:
     void RunEvent(const std::function<void()>& handler);
     void MoveFocus(Control* to);
     void EnsureLoaded();
+    void SetClientSize(int width, int height);
+    int FrameWidth() const;
+    int FrameHeight() const;
 
     std::u16string m_name;
     std::vector<Control*> m_controls;

@@ -84,6 +84,8 @@ void ListView::Reset()
     m_icons.clear();
     m_items.clear();
     m_selected = 0;
+    m_foreColor = kWindowTextColor;
+    m_backColor = kWindowBackgroundColor;
 }
 
 } // namespace zm::forms

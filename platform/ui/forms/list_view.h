@@ -8,6 +8,10 @@
 
 namespace zm::forms {
 
+// The system colours a list view starts with: window text on the window background.
+constexpr std::uint32_t kWindowTextColor = 0x80000008u;
+constexpr std::uint32_t kWindowBackgroundColor = 0x80000005u;
+
 struct ColumnHeader {
     std::u16string key;
     std::u16string text;
@@ -43,6 +47,11 @@ public:
     // The selected row, 1-based; 0 for none.
     int SelectedItem() const { Touch(); return m_selected; }
     void UserSelect(int row);
+    // Text and background colours (RGB as 0x00BBGGRR, or a system colour with the high bit).
+    std::uint32_t ForeColor() const { Touch(); return m_foreColor; }
+    void ForeColor(std::uint32_t value) { Touch(); m_foreColor = value; Notify(Property::Colors); }
+    std::uint32_t BackColor() const { Touch(); return m_backColor; }
+    void BackColor(std::uint32_t value) { Touch(); m_backColor = value; Notify(Property::Colors); }
     void Reset() override;
 
 private:
@@ -50,6 +59,8 @@ private:
     std::vector<PictureBytes> m_icons;
     std::vector<ListItem> m_items;
     int m_selected = 0;
+    std::uint32_t m_foreColor = kWindowTextColor;
+    std::uint32_t m_backColor = kWindowBackgroundColor;
 };
 
 } // namespace zm::forms

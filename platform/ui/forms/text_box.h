@@ -6,6 +6,8 @@
 
 namespace zm::forms {
 
+enum class Alignment { LeftJustify = 0, RightJustify = 1, Center = 2 };
+
 class TextBox : public Control {
 public:
     TextBox(Form& form, std::u16string name) : Control(form, ControlKind::TextBox, std::move(name)) {}
@@ -14,6 +16,8 @@ public:
     void Text(std::u16string value);
     bool MultiLine() const { Touch(); return m_multiLine; }
     void MultiLine(bool value) { Touch(); m_multiLine = value; Notify(Property::Text); }
+    zm::forms::Alignment Alignment() const { Touch(); return m_alignment; }
+    void Alignment(zm::forms::Alignment value) { Touch(); m_alignment = value; Notify(Property::Text); }
     bool Locked() const { Touch(); return m_locked; }
     void Locked(bool value) { Touch(); m_locked = value; Notify(Property::Enabled); }
 
@@ -32,6 +36,7 @@ private:
     std::u16string m_text;
     bool m_multiLine = false;
     bool m_locked = false;
+    zm::forms::Alignment m_alignment = zm::forms::Alignment::LeftJustify;
 };
 
 } // namespace zm::forms

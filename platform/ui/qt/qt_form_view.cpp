@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -111,6 +112,8 @@ QColor OleColor(std::uint32_t c, const QPalette& palette)
         case 0x10: return palette.color(QPalette::Mid);      // button shadow
         case 0x14: return palette.color(QPalette::Light);    // button highlight
         case 0x0F: return palette.color(QPalette::Button);   // button face
+        case 0x05: return palette.color(QPalette::Base);     // window background
+        case 0x08: return palette.color(QPalette::Text);     // window text
         default: return palette.color(QPalette::WindowText);
         }
     }
@@ -231,7 +234,8 @@ protected:
 } // namespace
 
 struct QtFormView::Window : public QWidget {
-    explicit Window(Form& form) : m_form(form) {}
+    Window(Form& form, std::function<int(int)> px, std::function<int(int)> twips)
+        : m_form(form), m_px(std::move(px)), m_twips(std::move(twips)) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -239,6 +243,13 @@ protected:
         // The form decides (QueryUnload); its unloading takes the window away.
         event->ignore();
         Guarded(m_form, [&] { m_form.UserClose(); });
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        // Sizes the form set itself come back here as they were: only the user's are news.
+        QWidget::resizeEvent(event);
+        if (m_form.IsLoaded() && (width() != m_px(m_form.ScaleWidth()) || height() != m_px(m_form.ScaleHeight())))
+            Guarded(m_form, [&] { m_form.UserResize(m_twips(width()), m_twips(height())); });
     }
     void changeEvent(QEvent* event) override
     {
@@ -249,6 +260,8 @@ protected:
 
 private:
     Form& m_form;
+    std::function<int(int)> m_px;
+    std::function<int(int)> m_twips;
 };
 
 QtFormView::QtFormView(Form& form) : m_form(form)
@@ -281,7 +294,8 @@ QImage QtFormView::Picture() const { return m_window->grab().toImage(); }
 
 void QtFormView::Build()
 {
-    m_window = std::make_unique<struct Window>(m_form);
+    m_window = std::make_unique<struct Window>(m_form, [this](int t) { return Px(t); },
+                                               [this](int p) { return PixelsToTwips(p, m_dpi); });
     QWidget* w = m_window.get();
     Qt::WindowFlags flags = Qt::Window;
     if (m_form.Border() == BorderStyle::FixedDialog)
@@ -458,7 +472,7 @@ void QtFormView::SyncAll(const Control& control)
 {
     for (Property p : {Property::Range, Property::Columns, Property::List, Property::Tabs, Property::Caption,
                        Property::Text, Property::Value, Property::ListIndex, Property::Picture, Property::Enabled,
-                       Property::Geometry})
+                       Property::Geometry, Property::Colors})
         Sync(control, p);
     SyncVisibility(control);
 }
@@ -523,6 +537,10 @@ void QtFormView::Sync(const Control& c, Property what)
     case ControlKind::TextBox:
         if (what == Property::Text) {
             auto& box = static_cast<const TextBox&>(c);
+            Qt::Alignment align = box.Alignment() == Alignment::RightJustify ? Qt::AlignRight
+                                  : box.Alignment() == Alignment::Center     ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+            if (auto* line = qobject_cast<QLineEdit*>(w)) line->setAlignment(align | Qt::AlignVCenter);
             if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
                 const QSignalBlocker blockDocument(e->document());
                 if (FromWidgetText(e->toPlainText()) != box.Text()) e->setPlainText(ToWidgetText(box.Text()));
@@ -596,6 +614,12 @@ void QtFormView::Sync(const Control& c, Property what)
                 if (item.smallIcon > 0) row->setIcon(0, QIcon(PixmapOf(view.SmallIcons()[std::size_t(item.smallIcon - 1)])));
             }
         }
+        if (what == Property::Colors) {
+            QPalette palette = tree->palette();
+            palette.setColor(QPalette::Text, OleColor(view.ForeColor(), palette));
+            palette.setColor(QPalette::Base, OleColor(view.BackColor(), palette));
+            tree->setPalette(palette);
+        }
         if (what == Property::ListIndex || what == Property::List) {
             int selected = view.SelectedItem();
             tree->setCurrentItem(selected > 0 ? tree->topLevelItem(selected - 1) : nullptr);
@@ -648,7 +672,13 @@ void QtFormView::FormChanged(const Form& form, Property what)
         w->setWindowTitle(Q(form.Caption()));
         break;
     case Property::Geometry:
-        w->setFixedSize(Px(form.ScaleWidth()), Px(form.ScaleHeight()));
+        if (form.Border() == BorderStyle::FixedDialog) {
+            w->setFixedSize(Px(form.ScaleWidth()), Px(form.ScaleHeight()));
+        } else {
+            // The user may drag a sizable window's frame: its resize events go to the form.
+            w->setMinimumSize(1, 1);
+            w->resize(Px(form.ScaleWidth()), Px(form.ScaleHeight()));
+        }
         w->move(Px(form.Left()), Px(form.Top()));
         break;
     default:

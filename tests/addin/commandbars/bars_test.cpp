@@ -364,6 +364,11 @@ TEST_F(Bars, BeforeABuildTheRefreshesChangeAndReportNothingAndTheCheckItemRaises
     EXPECT_NO_THROW(toolbar.RemoveToolBar());
     EXPECT_THROW(menu.SetStampOutOfPos01(true), ComError);
     EXPECT_TRUE(BoxTexts().empty());
+    // Without a host to build in, the builds report it in the error box.
+    toolbar.BuildToolBar(*m_stamp);
+    menu.BuildMenuBar(*m_stamp);
+    EXPECT_TRUE(BoxMentions(u"CZmStampToolBar.BuildToolBar0"));
+    EXPECT_TRUE(BoxMentions(u"CZmStampMenuBar.BuildMenuBar(execPoint=2,0)"));
 }
 
 } // namespace

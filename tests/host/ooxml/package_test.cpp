@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -637,5 +638,72 @@ INSTANTIATE_TEST_SUITE_P(
                     "is an Excel workbook (.xlsx), not a Word document (.docx)"},
         RenamedCase{"slides.pptx", "slides.xlsx", zm::host::HostKind::Excel, DocumentKind::PowerPoint,
                     "is a PowerPoint presentation (.pptx), not an Excel workbook (.xlsx)"}));
+
+// An archive as streaming writers make it: every size and offset in zip64 extra fields, and a
+// zip64 end record. Entries are stored.
+std::string Zip64Archive(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    auto le = [](std::string& out, std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string file, directory;
+    for (const auto& [name, data] : entries) {
+        std::uint64_t offset = file.size();
+        auto crc = static_cast<std::uint32_t>(
+            crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+        le(file, 0x04034b50, 4), le(file, 45, 2), le(file, 0, 2), le(file, 0, 2), le(file, 0, 4), le(file, crc, 4);
+        le(file, 0xFFFFFFFF, 4), le(file, 0xFFFFFFFF, 4), le(file, name.size(), 2), le(file, 20, 2);
+        file += name;
+        le(file, 1, 2), le(file, 16, 2), le(file, data.size(), 8), le(file, data.size(), 8);
+        file += data;
+        le(directory, 0x02014b50, 4), le(directory, 45, 2), le(directory, 45, 2), le(directory, 0, 2);
+        le(directory, 0, 2), le(directory, 0, 4), le(directory, crc, 4), le(directory, 0xFFFFFFFF, 4);
+        le(directory, 0xFFFFFFFF, 4), le(directory, name.size(), 2), le(directory, 28, 2), le(directory, 0, 2);
+        le(directory, 0, 2), le(directory, 0, 2), le(directory, 0, 4), le(directory, 0xFFFFFFFF, 4);
+        directory += name;
+        le(directory, 1, 2), le(directory, 24, 2), le(directory, data.size(), 8), le(directory, data.size(), 8);
+        le(directory, offset, 8);
+    }
+    std::uint64_t directoryOffset = file.size();
+    file += directory;
+    std::uint64_t end64 = file.size();
+    le(file, 0x06064b50, 4), le(file, 44, 8), le(file, 45, 2), le(file, 45, 2), le(file, 0, 4), le(file, 0, 4);
+    le(file, entries.size(), 8), le(file, entries.size(), 8), le(file, directory.size(), 8);
+    le(file, directoryOffset, 8);
+    le(file, 0x07064b50, 4), le(file, 0, 4), le(file, end64, 8), le(file, 1, 4);
+    le(file, 0x06054b50, 4), le(file, 0, 2), le(file, 0, 2), le(file, 0xFFFF, 2), le(file, 0xFFFF, 2);
+    le(file, 0xFFFFFFFF, 4), le(file, 0xFFFFFFFF, 4), le(file, 0, 2);
+    return file;
+}
+
+TEST(Package, AZip64ArchiveOpensAndItsUnchangedEntriesMoveWithTheirOffsets)
+{
+    TempFolder tmp;
+    auto path = tmp.Path() / "zip64.docx";
+    std::ofstream(path, std::ios::binary) << Zip64Archive(
+        {{"word/b.xml", "<b/>"}, {"[Content_Types].xml", kTypes}, {"word/a.xml", "<a>kept</a>"}});
+    {
+        OpcPackage pkg(path);
+        EXPECT_EQ(pkg.ReadPart("word/a.xml"), "<a>kept</a>");
+        pkg.WritePart("word/b.xml", std::string(5000, 'b'));
+        pkg.Save();
+    }
+    // An independent reader finds the copied entries where their moved offsets say.
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    ASSERT_NE(za, nullptr) << err;
+    for (auto [name, expected] : {std::pair<std::string, std::string>{"word/a.xml", "<a>kept</a>"},
+                                  {"[Content_Types].xml", kTypes}, {"word/b.xml", std::string(5000, 'b')}}) {
+        zip_file_t* f = zip_fopen(za, name.c_str(), 0);
+        ASSERT_NE(f, nullptr) << name;
+        std::string data(expected.size() + 1, '\0');
+        zip_int64_t n = zip_fread(f, data.data(), data.size());
+        zip_fclose(f);
+        EXPECT_EQ(data.substr(0, static_cast<std::size_t>(std::max<zip_int64_t>(n, 0))), expected) << name;
+    }
+    zip_discard(za);
+    EXPECT_EQ(OpcPackage(path).ReadPart("word/a.xml"), "<a>kept</a>");
+}
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "platform/ui/qt/qt_form_display.h"
 #include "platform/ui/qt/qt_form_picture.h"
 #include "platform/ui/qt/qt_form_view.h"
+#include "platform/ui/qt/qt_message_box.h"
 #include "platform/ui/forms/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +58,8 @@ TEST_F(QtView, WidgetsFollowTheModelWithoutEventsOfTheirOwn)
     form.cmbList.ListIndex(2);
     form.sldSize.Value(45);
     form.cmdOK.Enabled(false);
+    form.txtName.Alignment(Alignment::RightJustify);
+    EXPECT_TRUE(Widget<QLineEdit>(form.txtName)->alignment() & Qt::AlignRight);
     EXPECT_EQ(Widget<QCheckBox>(form.chkOption)->checkState(), Qt::Checked);
     EXPECT_EQ(Widget<QLineEdit>(form.txtName)->text(), QString::fromUtf8("新しい名前"));
     EXPECT_EQ(Widget<QPlainTextEdit>(form.txtMemo)->toPlainText(), QString::fromUtf8("一\n二"));
@@ -152,6 +156,43 @@ TEST_F(QtView, OnlyTheSelectedTabsControlsAreShown)
     form.tabPages.Tab(1);
     EXPECT_TRUE(onPage1->isVisible());
 }
+
+struct BoxCase {
+    const char* name;
+    unsigned style;
+    int key;   // pressed on the box; 0: its close box
+    zm::ui::MsgBoxResult answer;
+};
+
+class QtBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(QtBox, EnterTakesTheDefaultButtonAndEscOrTheCloseBoxTheCancelLikeOne)
+{
+    ASSERT_TRUE(zm::ui::qt::EnsureApplication());
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->windowTitle() + "|" + box->text();
+        if (GetParam().key == 0) {
+            box->close();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, GetParam().key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        }
+    });
+    auto request = zm::ui::MessageBoxRequest::FromStyle(u"選択されているスタンプを削除します。", GetParam().style,
+                                                        u"Zelmarc/Office Perlinde");
+    EXPECT_EQ(zm::ui::qt::QtMessageBox().Show(request), GetParam().answer);
+    EXPECT_EQ(shownText, QString::fromUtf8("Zelmarc/Office Perlinde|選択されているスタンプを削除します。"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QtBox, ::testing::Values(
+    BoxCase{"EnterOnOKCancel", zm::ui::vbOKCancel | zm::ui::vbQuestion, Qt::Key_Return, zm::ui::MsgBoxResult::OK},
+    BoxCase{"EnterOnSecondDefault", zm::ui::vbYesNo | zm::ui::vbDefaultButton2, Qt::Key_Return, zm::ui::MsgBoxResult::No},
+    BoxCase{"EscOnOKCancel", zm::ui::vbOKCancel, Qt::Key_Escape, zm::ui::MsgBoxResult::Cancel},
+    BoxCase{"CloseBoxOnOKOnly", zm::ui::vbOKOnly | zm::ui::vbCritical, 0, zm::ui::MsgBoxResult::OK}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtFormPicture, TheSampleFormIsDrawnWithoutLayoutFaults)
 {

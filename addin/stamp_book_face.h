@@ -1,0 +1,41 @@
+// The add-in module's creatable stamp book ("Ardelix.CZmStampBook"): the
+// book of an add-in object of its own, set up as a connection sets it up
+// but without a host, for programs that draw or list stamps.
+#pragma once
+
+#include "addin/CZmStamp.h"
+#include "addin/addin_object.h"
+
+#include "stampbook/_CZmStampBook.h"
+
+class StampBookFace final : public AddinObject<_CZmStampBook> {
+public:
+    StampBookFace(ComModule* module, IUnknown* outer);
+
+    HRESULT LoadStampIndex() override;
+    HRESULT SaveStampIndex() override;
+    HRESULT LoadStampData(bool* pbLoaded) override;
+    HRESULT SaveStampData(bool* pbSaved) override;
+    HRESULT get_SelectStamp(BSTR* pbstrLabel) override;
+    HRESULT put_SelectStamp(const BSTR& bstrLabel) override;
+    HRESULT get_StampIndexModify(bool* pbModify) override;
+    HRESULT get_StampModify(bool* pbModify) override;
+    HRESULT put_StampModify(bool bModify) override;
+    HRESULT get_BaseStampName(BSTR* pbstrLabel) override;
+    HRESULT get_StampNamesCount(std::int16_t* pnCount) override;
+    HRESULT get_StampNames(std::int16_t nIndex, BSTR* pbstrLabel) override;
+    HRESULT IsStampLabel(const BSTR& bstrLabel, bool* pbIs) override;
+    HRESULT get_StampWidth(std::int16_t* pnWidth) override;
+    HRESULT get_StampHeight(std::int16_t* pnHeight) override;
+    HRESULT get_StampImageFormat(std::int32_t* pnFormat) override;
+    HRESULT put_StampImageFormat(std::int32_t nFormat) override;
+    HRESULT CreateStampImageFile(const BSTR& bstrPath) override;
+    HRESULT SaveUserData() override;
+
+
+private:
+    ~StampBookFace() override;
+    CZmStampBook& Book() { return m_objZmStamp->StampBook(); }
+
+    ComPtr<CZmStamp> m_objZmStamp;
+};

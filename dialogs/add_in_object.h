@@ -1,0 +1,9 @@
+// The add-in object a dialog was given by BuildForm; the automation error "Object variable
+// or With block variable not set" (91) from `source` when it was given none.
+#pragma once
+
+#include "platform/com/com_ptr.h"
+
+class CZmStamp;
+
+CZmStamp& AddInObject(const ComPtr<CZmStamp>& objZmStamp, const char16_t* source);
