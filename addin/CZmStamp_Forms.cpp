@@ -51,6 +51,7 @@ void UnloadAndRemove(Window* window)
 
 void CZmStamp::Forms_Remove()
 {
+    ConfirmSecurity_Remove();
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }

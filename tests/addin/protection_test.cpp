@@ -11,6 +11,7 @@
 #include "tests/support/error_of.h"
 
 #include "platform/registry/registry_key.h"
+#include "platform/system/network_adapters.h"
 
 #include <gtest/gtest.h>
 
@@ -388,6 +389,22 @@ INSTANTIATE_TEST_SUITE_P(Hosts, Records,
                          ::testing::Combine(::testing::Values(Model::Memory, Model::Ooxml),
                                             ::testing::Values(HostKind::Word, HostKind::Excel, HostKind::PowerPoint)),
                          ModelAndKind);
+
+class AddInfo : public Connected {};
+
+TEST_F(AddInfo, TheConnectionResolvesTheMacAddressOnceAndRecordsCarryIt)
+{
+    auto adapters = std::make_shared<zm::system::FakeNetworkAdapters>();
+    adapters->adapters = std::vector<zm::system::NetworkAdapter>{{3, u"eth0", u"00-1A-2B-3C-4D-5E", u"Intel"}};
+    zm::system::ScopedPort<zm::system::NetworkAdapters> port{adapters};
+    m_stamp->UserBook().DocPropAddInfoTypes(u"Stamp MacAddress");
+    Connect(Model::Memory, HostKind::Word);
+    EXPECT_EQ(m_stamp->UserBook().NetworkAdapterMAC(), u"00-1A-2B-3C-4D-5E");
+
+    adapters->adapters = std::vector<zm::system::NetworkAdapter>{};   // asked no more
+    m_stamp->AddDocProps_ApprovalStamp(-1, {});
+    EXPECT_EQ(m_stamp->GetDocProps_ApprovalStampAddInfo(1), u"MacAddress[00-1A-2B-3C-4D-5E]");
+}
 
 class RecordFaults : public Connected {
 protected:

@@ -4,6 +4,7 @@
 // Forms that need the add-in object get one of their own, in a temporary registry and data
 // folder, so the user's own settings are never touched.
 #include "addin/CZmStamp.h"
+#include "addin/approval_stamp_records.h"
 #include "addin/hosts/CZmStampOpeExcel.h"
 #include "addin/hosts/CZmStampOpePowerPoint.h"
 #include "addin/hosts/CZmStampOpeWord.h"
@@ -13,6 +14,8 @@
 #include "dialogs/dlgConfirmSecurity.h"
 #include "dialogs/dlgConfirmStampActionProperty.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmStampInfo.h"
 #include "host/commandbars/command_bar_set.h"
 #include "host/memory/memory_application.h"
 #include "platform/system/scoped_port.h"
@@ -62,7 +65,8 @@ private:
 
 // An add-in object connected to an in-memory host, as the dialogs see it.
 struct AddIn {
-    explicit AddIn(const std::string& host)
+    // withDocument: the host has a document open, the host operation object is set up over it.
+    explicit AddIn(const std::string& host, bool withDocument = false)
     {
         if (host == "excel") ope = std::make_unique<CZmStampOpeExcel>();
         else if (host == "powerpoint") ope = std::make_unique<CZmStampOpePowerPoint>();
@@ -78,9 +82,13 @@ struct AddIn {
         auto state = std::make_shared<zm::host::memory::HostState>();
         bars = zm::host::CommandBarSet::Create(zm::host::HostKind::Word);
         state->commandBars = bars->CommandBars();
+        if (withDocument)
+            state->word = std::make_shared<zm::host::memory::WordDocumentData>();
         stamp = ComPtr<CZmStamp>::Attach(new CZmStamp(nullptr, f));
-        stamp->Connection(zm::host::memory::MakeMemoryApplication(state), zm::host::MakeHostObject<FakeComAddIn>(),
-                          ope.get());
+        auto app = zm::host::memory::MakeMemoryApplication(state);
+        if (withDocument)
+            ope->Setup(app, stamp.Get());
+        stamp->Connection(app, zm::host::MakeHostObject<FakeComAddIn>(), ope.get());
     }
     ~AddIn()
     {
@@ -139,6 +147,28 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         form.RemoveForm();
         return code;
     }
+    if (name == "document-list" || name == "stamp-info") {
+        // A word-processor document with three approval stamps of different kinds.
+        AddIn addIn("word", true);
+        addIn.stamp->StampBook().StampTrustID(u"認証-0001");
+        addIn.stamp->AddDocProps_ApprovalStamp(3, {true, false, false, false});
+        addIn.stamp->StampBook().StampTrustID(u"");
+        addIn.stamp->AddDocProps_ApprovalStamp(5, {false, false, true, false});
+        addIn.stamp->AddDocProps_ApprovalStamp(-1, {true, false, true, true});
+        if (name == "stamp-info") {
+            frmStampInfo form;
+            form.BuildForm(addIn.stamp.Get());
+            form.nSeq(1);
+            int code = use(form);
+            form.RemoveForm();
+            return code;
+        }
+        frmPropertyDocument form;
+        form.BuildForm(addIn.stamp.Get());
+        int code = use(form);
+        form.RemoveForm();
+        return code;
+    }
     if (name == "property-page") {
         PropertyPage page;
         ImpreskPpgWindow form(*page.page.Get());
@@ -146,13 +176,15 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         std::cout << "page dirty " << (page.page->IsPageDirty() == S_OK) << "\n";
         return code;
     }
-    std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, property-page.\n";
+    std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, "
+                 "document-list, stamp-info, property-page.\n";
     return 2;
 }
 
 const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
-    {"clear-target", "dlgConfirmStampActionProperty"}, {"property-page", "ImpreskPpg"}};
+    {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
+    {"stamp-info", "frmStampInfo"}, {"property-page", "ImpreskPpg"}};
 
 int Pictures(const std::string& folder)
 {
@@ -209,7 +241,7 @@ int main(int argc, char** argv)
     pictures->add_option("folder", folder, "Where the pictures go (default: ./forms)");
     std::string name, host = "word", answer;
     auto* show = app.add_subcommand("show", "Open a form on the desktop and wait until it closes");
-    show->add_option("form", name, "about, security, clear-target or property-page")->required();
+    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info or property-page")->required();
     show->add_option("--host", host, "The host whose capabilities the security dialog follows (default word)")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
     show->add_option("--answer", answer, "Without a window system: ok or cancel (default: the form's default)");
