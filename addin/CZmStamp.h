@@ -42,6 +42,8 @@ class CZm_DocProps_Custom;
 struct ApprovalStampKind;
 class frmPropertyDocument;
 class frmStampInfo;
+class dlgConfirmSecurity;
+class frmAbout;
 
 // The dual interface of the add-in object as other programs and the COM
 // add-in entry see it; callers inside the add-in use CZmStamp itself.
@@ -420,4 +422,20 @@ public:
     // The row-lock path (the row-lock password, DocLockRow) belongs only where
     // HostOpe()->IsEnabledStampProtectRowLock(): no other host is ever handed
     // the row-lock password. PowerUnprotect keeps to this itself.
+
+public:
+    // ---- The stamp action's state (CZmStamp_Stamp.cpp).
+    // True when the last Stamp put a picture into the document. Stamp's own
+    // answer says only that it got past its checks; callers that act on the
+    // picture being there (clearing the text a smart tag stamped) ask this.
+    bool StampPlaced() const { return m_bStampPlaced; }
+
+private:
+    // The confirmation of the protection and version choices, built with this
+    // object on first use; false when it was cancelled.
+    bool ConfirmSecurity_Show(bool& bProtect, bool& bVersionUp, bool& bVersionUpProtect);
+    void ConfirmSecurity_Remove();
+    std::shared_ptr<dlgConfirmSecurity> m_dlgConfirmSecurity;   // shared: CZmStamp.cpp needs no dialog header
+    std::shared_ptr<frmAbout> m_frmAbout;                       // made on first use
+    bool m_bStampPlaced = false;
 };

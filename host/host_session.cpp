@@ -56,17 +56,22 @@ void HostSession::Start(IDocumentOpener& opener)
 
 ComPtr<IHostDocument> HostSession::ActiveDocument() const
 {
-    if (!m_app)
+    return ActiveDocumentOf(m_app);
+}
+
+ComPtr<IHostDocument> HostSession::ActiveDocumentOf(const ComPtr<IHostApplication>& app)
+{
+    if (!app)
         return {};
-    switch (m_app->Kind()) {
+    switch (app->Kind()) {
     case HostKind::Word:
-        if (auto w = QueryAs<word::IApplication>(m_app)) return ComPtr<IHostDocument>(w->ActiveDocument());
+        if (auto w = QueryAs<word::IApplication>(app)) return ComPtr<IHostDocument>(w->ActiveDocument());
         break;
     case HostKind::Excel:
-        if (auto x = QueryAs<excel::IApplication>(m_app)) return ComPtr<IHostDocument>(x->ActiveWorkbook());
+        if (auto x = QueryAs<excel::IApplication>(app)) return ComPtr<IHostDocument>(x->ActiveWorkbook());
         break;
     case HostKind::PowerPoint:
-        if (auto p = QueryAs<powerpoint::IApplication>(m_app)) return ComPtr<IHostDocument>(p->ActivePresentation());
+        if (auto p = QueryAs<powerpoint::IApplication>(app)) return ComPtr<IHostDocument>(p->ActivePresentation());
         break;
     }
     return {};

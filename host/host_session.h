@@ -39,6 +39,8 @@ public:
     ComPtr<IHostApplication> Application() const { return m_app; }
     // The active document (Document, Workbook or Presentation); none when none is open.
     ComPtr<IHostDocument> ActiveDocument() const;
+    // The same of any application of the object model.
+    static ComPtr<IHostDocument> ActiveDocumentOf(const ComPtr<IHostApplication>& app);
     CommandBarSet& CommandBars() { return *m_bars; }
     AddInManager& AddIns() { return *m_addIns; }
     SmartTagHost& SmartTags() { return m_smartTags; }

@@ -1,8 +1,10 @@
 // perlinde: the Office stand-in's command line. Each subcommand lives in its own file
 // under host/commands and is added here.
 #include "host/commands/controls_command.h"
+#include "host/commands/info_command.h"
 #include "host/commands/render_command.h"
 #include "host/commands/run_command.h"
+#include "host/commands/stamp_command.h"
 #include "host/commands/subcommand.h"
 
 #include <CLI/CLI.hpp>
@@ -14,8 +16,8 @@ int main(int argc, char** argv)
     using namespace zm::host::commands;
     CLI::App app{"perlinde - places seal stamps into Word, Excel and PowerPoint documents"};
     app.require_subcommand(1);
-    std::vector<Subcommand> commands{AddRunCommand(app), AddRenderCommand(app), AddStampsCommand(app),
-                                     AddControlsCommand(app)};
+    std::vector<Subcommand> commands{AddStampCommand(app), AddInfoCommand(app), AddRunCommand(app),
+                                     AddRenderCommand(app), AddStampsCommand(app), AddControlsCommand(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

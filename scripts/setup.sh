@@ -19,6 +19,8 @@ packages=(
 packages+=(clang libclang-rt-14-dev)
 # The office suite checks what we write (interop tests); no GUI needed.
 office=(libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui)
+# The demo turns the stamped documents' first pages into pictures.
+office+=(poppler-utils)
 
 # Installs the packages of the list that are missing; extra apt-get options first.
 install_missing() {

@@ -20,7 +20,9 @@ namespace zm::host::commands {
 
 class HostStart {
 public:
-    HostStart(std::optional<zm::ui::MsgBoxResult> answer, const std::function<void(const std::u16string&)>& report);
+    // onBox, when given, hears of every box before it is shown.
+    HostStart(std::optional<zm::ui::MsgBoxResult> answer, const std::function<void(const std::u16string&)>& report,
+              std::function<void(const zm::ui::MessageBoxRequest&)> onBox = {});
     ~HostStart();   // the message box and form display ports of before come back
 
     // Whether dialogs open as windows (the host then waits for the add-in's modeless ones).

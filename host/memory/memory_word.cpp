@@ -259,6 +259,11 @@ public:
         Enter("Shapes");
         return MakeMemoryShapes(m_host, m_doc->shapes);
     }
+    ComPtr<word::IInlineShapes> InlineShapes() override
+    {
+        Enter("InlineShapes");
+        return MakeHostObject<MemoryInlineShapes>(m_host, m_doc, false);
+    }
     ComPtr<word::IVersions> Versions() override
     {
         Enter("Versions");

@@ -4,6 +4,7 @@
 #include "host/ooxml/ooxml_application_base.h"
 #include "host/ooxml/xml_part.h"
 #include "host/smarttags/smart_tag_text_source.h"
+#include "platform/fso/native_path.h"
 #include "platform/com/com_error.h"
 
 #include <algorithm>
@@ -262,7 +263,7 @@ public:
     {
         PictureFile picture = [&] {
             try {
-                return PictureFile(std::filesystem::path(zm::text::ToUtf8(fileName)));
+                return PictureFile(std::filesystem::path(zm::fso::NativePath(fileName)));
             } catch (const zm::ooxml::PackageError& e) {
                 Raise(kErrBadPicture, zm::text::FromUtf8(e.what()));
             }

@@ -5,6 +5,7 @@
 #include "host/object_model/word/word_range.h"
 #include "host/ooxml/ooxml_host.h"
 #include "host/ooxml/xml_part.h"
+#include "platform/fso/native_path.h"
 #include "platform/com/com_error.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ PictureShape::Where WhereOf(const ShapePlace& place, pugi::xml_node frame)
 PictureFile LoadPicture(const std::u16string& fileName)
 {
     try {
-        return PictureFile(std::filesystem::path(zm::text::ToUtf8(fileName)));
+        return PictureFile(std::filesystem::path(zm::fso::NativePath(fileName)));
     } catch (const zm::ooxml::PackageError& e) {
         Raise(kErrBadPicture, zm::text::FromUtf8(e.what()));
     }

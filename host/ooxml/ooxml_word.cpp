@@ -5,6 +5,7 @@
 #include "host/ooxml/custom_properties.h"
 #include "host/ooxml/ooxml_application_base.h"
 #include "host/smarttags/smart_tag_text_source.h"
+#include "platform/fso/native_path.h"
 #include "platform/com/com_error.h"
 
 #include <ctime>
@@ -64,7 +65,7 @@ public:
             Raise(kErrInvalidCall, u"Pictures are kept in the document; linking to the file is not supported.");
         PictureFile picture = [&] {
             try {
-                return PictureFile(std::filesystem::path(zm::text::ToUtf8(fileName)));
+                return PictureFile(std::filesystem::path(zm::fso::NativePath(fileName)));
             } catch (const zm::ooxml::PackageError& e) {
                 Raise(kErrBadPicture, zm::text::FromUtf8(e.what()));
             }
@@ -259,6 +260,7 @@ public:
             Raise(kErrWrongPassword, u"The password is incorrect.");
     }
     ComPtr<IShapes> Shapes() override { return MakeShapes(m_host, {PictureShape::Where::WordAnchor, 0}); }
+    ComPtr<word::IInlineShapes> InlineShapes() override { return MakeHostObject<class InlineShapes>(m_host, false); }
     ComPtr<word::IVersions> Versions() override { return MakeHostObject<class Versions>(m_host); }
 
 private:

@@ -6,7 +6,10 @@
 
 #include "control/IImpreskCtl.h"
 #include "platform/com/com_object.h"
+#include "platform/fso/native_path.h"
 #include "platform/text/utf.h"
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -16,8 +19,10 @@ public:
     static ComPtr<RecordingImpreskCtl> Create() { return ComPtr<RecordingImpreskCtl>::Attach(new RecordingImpreskCtl); }
 
     std::vector<std::string> calls;
-    // Paths asked of CreateStampDataFile; the file is written as one line "format".
+    // Paths asked of CreateStampDataFile; the file is written only when pictureBytes holds
+    // a picture to write there.
     std::vector<std::u16string> files;
+    std::string pictureBytes;
     ComPtr<IPictureDisp> rightTop, rightBottom, background;
     ComPtr<IFontDisp> captionFont2, dateFont, watermarkFont;
     float stampWidth = 0;
@@ -90,6 +95,8 @@ public:
     HRESULT CreateStampDataFile(ImpreskData f, const BSTR& path) override
     {
         files.push_back(path);
+        if (!pictureBytes.empty())
+            std::ofstream(zm::fso::NativePath(path), std::ios::binary) << pictureBytes;
         return Rec("CreateStampDataFile", std::to_string(f) + "," + U8(path));
     }
     HRESULT get_StampWidth(float* p) override { *p = stampWidth; return S_OK; }

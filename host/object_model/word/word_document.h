@@ -3,6 +3,7 @@
 
 #include "host/object_model/host_document.h"
 #include "host/object_model/shapes.h"
+#include "host/object_model/word/word_inline_shapes.h"
 #include "host/object_model/word/word_versions.h"
 
 namespace zm::host::word {
@@ -25,6 +26,8 @@ public:
     virtual void Unprotect(const std::u16string& password) = 0;
     // Floating shapes; AddPicture there anchors to the given range.
     virtual ComPtr<IShapes> Shapes() = 0;
+    // The pictures that sit in the main text, in text order.
+    virtual ComPtr<IInlineShapes> InlineShapes() = 0;
     virtual ComPtr<IVersions> Versions() = 0;
 
 protected:

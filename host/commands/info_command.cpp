@@ -1,0 +1,161 @@
+#include "host/commands/info_command.h"
+
+#include "host/commands/document_options.h"
+#include "host/commands/document_pictures.h"
+#include "host/host_session.h"
+#include "host/ooxml/ooxml_document_opener.h"
+
+#include "addin/CZm_DocProps_Custom.h"
+#include "addin/approval_stamp_records.h"
+
+#include "platform/com/com_error.h"
+#include "platform/text/utf.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace zm::host::commands {
+
+namespace {
+
+struct InfoOptions {
+    DocumentOptions document;
+    bool json = false;
+};
+
+// What the record's icon says of the stamp.
+const char* KindOf(std::int16_t iconIndex)
+{
+    switch (iconIndex) {
+    case 1: return "stamp";
+    case 2: return "protect";
+    case 3: return "version";
+    case 4: return "protect+version";
+    case 5: return "protected version";
+    case 6: return "protect+protected version";
+    default: return "unknown";
+    }
+}
+
+std::string Json(const std::u16string& text)
+{
+    std::string out = "\"";
+    for (char c : zm::text::ToUtf8(text)) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Utf8(const std::u16string& text) { return zm::text::ToUtf8(text); }
+
+int Info(const InfoOptions& o)
+{
+    int code = kExitOk;
+    std::optional<OpenRequest> request = MakeOpenRequest(o.document, code);
+    if (!request)
+        return code;
+    request->readOnly = true;
+    try {
+        ooxml::OoxmlDocumentOpener opener;
+        ComPtr<IHostApplication> app = opener.Open(*request);
+        ComPtr<IHostDocument> doc = HostSession::ActiveDocumentOf(app);
+        CZm_DocProps_Custom props;
+        props.SetDoc(doc);
+        ApprovalStampRecords records(props);
+        std::vector<ApprovalStampRecord> list;
+        const std::int16_t count = records.ItemInteger(kApprovalStampCount, 0);
+        for (std::int16_t n = 1; n > 0 && n <= count; ++n) {
+            ApprovalStampRecord r;
+            r.document = records.Item(kApprovalStampDocument, n);
+            r.date = records.Item(kApprovalStampDate, n);
+            r.stampName = records.Item(kApprovalStampName, n);
+            r.iconIndex = records.ItemInteger(kApprovalStampIconIndex, n);
+            r.user = records.Item(kApprovalStampUser, n);
+            r.domain = records.Item(kApprovalStampDomain, n);
+            r.computer = records.Item(kApprovalStampComputerName, n);
+            r.trustID = records.Item(kApprovalStampTrustID, n);
+            r.shapeID = records.Item(kApprovalStampShapeID, n);
+            r.addInfo = records.Item(kApprovalStampAddInfo, n);
+            list.push_back(std::move(r));
+        }
+        std::vector<DocumentPicture> stamps = StampPictures(doc);
+
+        std::ostringstream out;
+        if (o.json) {
+            out << "{\"file\": " << Json(zm::text::FromUtf8(o.document.file)) << ", \"approvalStamps\": [";
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const ApprovalStampRecord& r = list[i];
+                out << (i ? ", " : "") << "{\"number\": " << i + 1 << ", \"stamp\": " << Json(r.stampName)
+                    << ", \"date\": " << Json(r.date) << ", \"kind\": \"" << KindOf(r.iconIndex)
+                    << "\", \"user\": " << Json(r.user) << ", \"domain\": " << Json(r.domain)
+                    << ", \"computer\": " << Json(r.computer) << ", \"contents\": " << Json(r.document)
+                    << ", \"trustId\": " << Json(r.trustID) << ", \"shapeId\": " << Json(r.shapeID)
+                    << ", \"additionalInfo\": " << Json(r.addInfo) << "}";
+            }
+            out << "], \"stampPictures\": [";
+            for (std::size_t i = 0; i < stamps.size(); ++i) {
+                const DocumentPicture& p = stamps[i];
+                out << (i ? ", " : "") << "{\"place\": " << Json(p.place) << ", \"id\": " << p.id
+                    << ", \"key\": " << Json(p.alternativeText) << ", \"width\": " << p.width
+                    << ", \"height\": " << p.height << "}";
+            }
+            out << "]}\n";
+        } else {
+            out << o.document.file << ": " << list.size() << " approval stamp" << (list.size() == 1 ? "" : "s") << ", "
+                << stamps.size() << " stamp picture" << (stamps.size() == 1 ? "" : "s") << "\n";
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const ApprovalStampRecord& r = list[i];
+                out << "  " << i + 1 << ". " << Utf8(r.date) << "  " << Utf8(r.stampName) << " (" << KindOf(r.iconIndex)
+                    << ") by " << Utf8(r.user) << "." << Utf8(r.domain) << " on " << Utf8(r.computer) << ", in "
+                    << Utf8(r.document);
+                if (!r.shapeID.empty()) out << ", shape " << Utf8(r.shapeID);
+                if (!r.trustID.empty()) out << ", trust ID " << Utf8(r.trustID);
+                if (!r.addInfo.empty()) out << ", " << Utf8(r.addInfo);
+                out << "\n";
+            }
+            for (const DocumentPicture& p : stamps) {
+                out << "  picture " << Utf8(p.alternativeText) << " (" << Utf8(p.place);
+                if (p.id) out << ", id " << p.id;
+                out << ", " << p.width << " x " << p.height << " pt)\n";
+            }
+        }
+        std::cout << out.str();
+    } catch (const ComError& e) {
+        ReportError(u"The document \"" + zm::text::FromUtf8(o.document.file) + u"\" could not be read: " + e.Description());
+        return kExitDocument;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+Subcommand AddInfoCommand(CLI::App& app)
+{
+    auto o = std::make_shared<InfoOptions>();
+    CLI::App* info = app.add_subcommand("info",
+        "Show what a document holds of its stamps: the approval-stamp records in its custom "
+        "properties (who stamped, when, with which stamp, where) and the stamp pictures, found by "
+        "their stamp key. The document is only read.");
+    AddDocumentOptions(*info, o->document, false);
+    info->add_flag("--json", o->json, "Write JSON instead of text");
+    info->footer("Exit codes: 0 shown; 2 wrong command line; 3 the document could not be read.");
+    return {info, [o] { return Info(*o); }};
+}
+
+} // namespace zm::host::commands

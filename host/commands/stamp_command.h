@@ -1,0 +1,12 @@
+// perlinde stamp: puts the selected (or a named) stamp into a document through the
+// add-in's stamp command, as a click on its toolbar button does, and saves the document
+// only when a stamp picture went in and no error was shown on the way.
+#pragma once
+
+#include "host/commands/subcommand.h"
+
+namespace zm::host::commands {
+
+Subcommand AddStampCommand(CLI::App& app);
+
+} // namespace zm::host::commands

@@ -1,0 +1,157 @@
+// perlinde stamp and perlinde info as a user runs them: a fresh user's stamp book, the
+// add-in and the seal control registered on first use, real documents.
+#include "host/object_model/host_object_impl.h"
+#include "host/object_model/word/word_application.h"
+#include "host/object_model/word/word_document.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "tests/host/ooxml/temp_folder.h"
+#include "tests/platform/registry/registry_root.h"
+#include "tests/support/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+using zm::ooxml::test::TempFolder;
+
+zmtest::ProgramResult Perlinde(std::vector<std::string> args)
+{
+    args.insert(args.begin(), ZMTEST_PERLINDE_PATH);
+    return zmtest::RunProgram(std::move(args));
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// A user of the test's own: data folder, registry and host state in a temporary folder.
+class PerlindeStamp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (m_folder.Path() / "config").c_str(), 1);
+        setenv("PERLINDE_HOST_STATE_DIR", (m_folder.Path() / "host").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("PERLINDE_HOST_STATE_DIR");
+    }
+    std::filesystem::path DataFolder() const { return m_folder.Path() / "config" / "Zelmarc" / "Perlinde"; }
+    // User settings as the settings file gives them (the rest keep their defaults).
+    void UserSettings(const std::string& lines)
+    {
+        std::filesystem::create_directories(DataFolder());
+        std::ofstream(DataFolder() / "#ZmStamp.USR", std::ios::binary) << lines;
+    }
+    // Nothing of a failed command is left beside the document.
+    void ExpectOnlyTheDocument(const std::filesystem::path& doc)
+    {
+        for (const auto& e : std::filesystem::directory_iterator(doc.parent_path())) {
+            if (e.is_regular_file()) {
+                EXPECT_EQ(e.path(), doc) << "left behind: " << e.path();
+            }
+        }
+    }
+
+    TemporaryRegistryRoot m_registry;
+    TempFolder m_folder;
+};
+
+class StampedDocument : public PerlindeStamp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StampedDocument, StampsTheDocumentAndRecordsTheApprovalStamp)
+{
+    auto doc = m_folder.Copy(GetParam());
+    for (int round = 1; round <= 2; ++round) {
+        auto stamped = Perlinde({"stamp", doc.string()});
+        ASSERT_EQ(stamped.exitCode, 0) << stamped.output;
+        auto info = Perlinde({"info", "--json", doc.string()});
+        ASSERT_EQ(info.exitCode, 0) << info.output;
+        EXPECT_EQ(Count(info.output, "\"stamp\": \"*\""), round) << info.output;
+        EXPECT_EQ(Count(info.output, "\"key\": \"Perlinde."), round) << info.output;
+    }
+    // The stamp pictures of the action are temporary: none is left after the host closed.
+    for (const auto& e : std::filesystem::directory_iterator(DataFolder())) {
+        EXPECT_EQ(e.path().filename().string().rfind("%ZmStamp.", 0), std::string::npos) << e.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, StampedDocument, ::testing::Values("report.docx", "expense.xlsx", "slides.pptx"),
+                         [](const auto& info) { return std::regex_replace(info.param, std::regex("\\W"), "_"); });
+
+TEST_F(PerlindeStamp, NamedStampIsChosenFirstAndTheLogGetsItsLine)
+{
+    auto doc = m_folder.Copy("memo.docx");
+    auto logs = m_folder.Path() / "logs";
+    std::filesystem::create_directories(logs);
+    UserSettings("StampLog=True\r\nStampLogFolderPath=" + logs.string() + "\r\n");
+    auto stamped = Perlinde({"stamp", "--stamp", "*", doc.string()});
+    ASSERT_EQ(stamped.exitCode, 0) << stamped.output;
+    std::string lines;
+    for (const auto& e : std::filesystem::directory_iterator(logs))
+        lines += TempFolder::Bytes(e.path());
+    EXPECT_EQ(Count(lines, "memo.docx"), 1) << lines;
+}
+
+// Whatever stops the action, the file is left as it was, byte for byte, and the exit
+// code says that nothing was stamped: also when the add-in had already saved it.
+struct FailureCase {
+    const char* name;
+    std::string settings;                        // user settings file
+    std::vector<std::string> options;
+    std::function<void(const std::filesystem::path&)> prepare;
+};
+
+class StampFailure : public PerlindeStamp, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StampFailure, LeavesTheDocumentByteIdentical)
+{
+    auto doc = m_folder.Copy("report.docx");
+    if (GetParam().prepare)
+        GetParam().prepare(doc);
+    if (!GetParam().settings.empty())
+        UserSettings(GetParam().settings);
+    const std::string before = TempFolder::Bytes(doc);
+    std::vector<std::string> args{"stamp"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(doc.string());
+    auto stamped = Perlinde(args);
+    EXPECT_EQ(stamped.exitCode, 1) << stamped.output;
+    EXPECT_TRUE(TempFolder::Bytes(doc) == before) << "the document changed";
+    ExpectOnlyTheDocument(doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, StampFailure, ::testing::Values(
+    // The log step fails after the add-in saved the approval record.
+    FailureCase{"LogFolderMissing", "StampLog=True\r\nStampLogFolderPath=/nonexistent/perlinde-logs\r\n", {}, {}},
+    FailureCase{"ProtectedByAnotherPassword", "", {}, [](const std::filesystem::path& doc) {
+        zm::host::ooxml::OoxmlDocumentOpener opener;
+        zm::host::OpenRequest request;
+        request.path = doc;
+        auto app = zm::host::QueryAs<zm::host::word::IApplication>(opener.Open(request));
+        app->ActiveDocument()->Protect(2, false, u"not the stamp's");
+        app->ActiveDocument()->Save();
+    }},
+    FailureCase{"UnknownStampName", "", {"--stamp", "no such stamp"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PerlindeStamp, InfoOfADocumentWithoutStampsAndOfNoDocument)
+{
+    auto doc = m_folder.Copy("slides.pptx");
+    auto info = Perlinde({"info", doc.string()});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_NE(info.output.find("0 approval stamps, 0 stamp pictures"), std::string::npos) << info.output;
+    EXPECT_EQ(Perlinde({"info", (m_folder.Path() / "missing.docx").string()}).exitCode, 3);
+    EXPECT_EQ(Perlinde({"info", (m_folder.Path() / "notes.txt").string()}).exitCode, 2);
+}
+
+} // namespace
