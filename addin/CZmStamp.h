@@ -43,6 +43,7 @@ struct ApprovalStampKind;
 class frmPropertyDocument;
 class frmStampInfo;
 class dlgConfirmSecurity;
+class frmAbout;
 
 // The dual interface of the add-in object as other programs and the COM
 // add-in entry see it; callers inside the add-in use CZmStamp itself.
@@ -435,5 +436,6 @@ private:
     bool ConfirmSecurity_Show(bool& bProtect, bool& bVersionUp, bool& bVersionUpProtect);
     void ConfirmSecurity_Remove();
     std::shared_ptr<dlgConfirmSecurity> m_dlgConfirmSecurity;   // shared: CZmStamp.cpp needs no dialog header
+    std::shared_ptr<frmAbout> m_frmAbout;                       // made on first use
     bool m_bStampPlaced = false;
 };

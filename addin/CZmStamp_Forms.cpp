@@ -1,12 +1,14 @@
 // The add-in object's dialogs: every step of connection, disconnection and
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
-// the about box and the confirmation dialog. The document's stamp list and the
-// stamp information are wired in; the other dialogs' steps have nothing to act
-// on yet, and the stamp dialog's date list is read from the user's date-format
-// file meanwhile.
+// the about box and the confirmation dialog. The document's stamp list, the
+// stamp information, the about box and the confirmation (CZmStamp_Stamp.cpp)
+// are wired in; the property dialogs' steps have nothing to act on yet, and
+// the stamp dialog's date list is read from the user's date-format file
+// meanwhile.
 #include "addin/CZmStamp.h"
 
+#include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
 #include "dialogs/frmStampInfo.h"
 
@@ -52,6 +54,14 @@ void UnloadAndRemove(Window* window)
 void CZmStamp::Forms_Remove()
 {
     ConfirmSecurity_Remove();
+    if (m_frmAbout) {
+        // The about box has nothing to release: unloading is all.
+        try {
+            m_frmAbout->Unload();
+        } catch (...) {
+        }
+        m_frmAbout.reset();
+    }
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
@@ -91,7 +101,12 @@ void CZmStamp::StampInfo_Show(std::int16_t nSeq)
     StampInfo().Show(zm::forms::vbModeless);
 }
 
-void CZmStamp::About_Show() {}
+void CZmStamp::About_Show()
+{
+    if (!m_frmAbout)
+        m_frmAbout = std::make_shared<frmAbout>();
+    m_frmAbout->Show(zm::forms::vbModeless);
+}
 
 bool CZmStamp::IsFormLoaded(const std::u16string&)
 {

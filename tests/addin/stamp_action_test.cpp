@@ -278,6 +278,79 @@ TEST_P(StampAction, ClearingProtectInTheConfirmationStampsUnprotected)
     EXPECT_EQ(m_stamp->GetDocProps_ApprovalStampIconIndex(1), 1);   // recorded as a plain stamp
 }
 
+// The menu's about item shows the about box modeless, once, and disconnection unloads it.
+TEST_P(StampAction, TheAboutBoxOpensModelessAndGoesAtDisconnection)
+{
+    m_stamp->ShowAbout();
+    m_stamp->ShowAbout();
+    int shown = 0, unloaded = 0;
+    for (const auto& e : m_user->Events()) {
+        if (e.form == u"frmAbout" && e.what == "shown") ++shown;
+        if (e.form == u"frmAbout" && e.what == "unloaded") ++unloaded;
+    }
+    EXPECT_GE(shown, 1);
+    EXPECT_TRUE(m_boxes->Shown().empty());
+    m_stamp->Disconnection(0);
+    for (const auto& e : m_user->Events())
+        if (e.form == u"frmAbout" && e.what == "unloaded") ++unloaded;
+    EXPECT_GE(unloaded, 1);
+}
+
+// What a protected document becomes, by the password that protects it and the stamp's switches.
+struct ProtectionCase {
+    const char* name;
+    bool excelOnly;
+    const char16_t* protectedWith;   // the document's protection before the stamp
+    const char16_t* recorded;        // "@_SPP" before the stamp, nullptr for none
+    bool protect, rowLock;           // the stamp's switches
+    bool stamped;                    // the picture goes in
+    const char16_t* protectedAfter;  // the password that opens it afterwards
+};
+
+constexpr char16_t kRowLock[] = u"Quiet.Morning7";
+
+TEST_P(StampAction, AProtectedDocumentIsOpenedAndProtectedAgainAsTheStampSays)
+{
+    if (!CanProtect())
+        GTEST_SKIP() << "the presentation program protects nothing";
+    const ProtectionCase cases[] = {
+        {"RowLockedThenProtectStamp", true, kRowLock, nullptr, true, false, true, kStampPassword},
+        {"RowLockedThenRowLockStamp", true, kRowLock, nullptr, true, true, true, kRowLock},
+        {"RecordedPasswordThenProtectStamp", false, u"Recorded.1", u"Recorded.1", true, false, true, u"Recorded.1"},
+        {"OwnPasswordThenPlainStamp", false, kStampPassword, nullptr, false, false, true, kStampPassword},
+        {"AnotherPasswordThenRowLockStamp", false, u"Recorded.1", u"Recorded.1", true, true, false, u"Recorded.1"},
+    };
+    for (const ProtectionCase& c : cases) {
+        if (c.excelOnly && GetParam() != HostKind::Excel)
+            continue;
+        SCOPED_TRACE(c.name);
+        CZm_DocProps_Custom props;
+        props.SetDoc(m_doc->Document());
+        props.DeleteIfExisting(u"@_SPP");
+        m_ope->Protect(c.protectedWith);
+        ASSERT_TRUE(m_ope->IsProtected());
+        if (c.recorded)
+            props.SetDocPropPasswordString(u"@_SPP", c.recorded);
+        m_stamp->StampProtect(c.protect);
+        m_stamp->StampProtectRowLock(c.rowLock);
+        m_stamp->Stamp();
+        EXPECT_EQ(m_stamp->StampPlaced(), c.stamped);
+        EXPECT_TRUE(m_ope->IsProtected());
+        EXPECT_TRUE(m_ope->Unprotect(c.protectedAfter)) << "not opened by the expected password";
+        EXPECT_FALSE(m_ope->IsProtected());
+    }
+}
+
+TEST_P(StampAction, ABusyHostIsNamedInTheRefusal)
+{
+    if (GetParam() != HostKind::Excel)
+        GTEST_SKIP() << "only the spreadsheet tells when it is busy";
+    m_doc->State()->ready = false;
+    EXPECT_FALSE(m_stamp->Stamp());
+    EXPECT_TRUE(ShownBoxWith(u"Excelがビジーな為スタンプできません。\r\nメッセージ等が表示されていないか確認してください。"));
+    EXPECT_FALSE(m_stamp->StampPlaced());
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, StampAction,
                          ::testing::Values(HostKind::Word, HostKind::Excel, HostKind::PowerPoint),
                          [](const auto& info) {

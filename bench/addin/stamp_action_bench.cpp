@@ -1,0 +1,151 @@
+// The stamp action on a small document, in process (a new picture drawn by the seal
+// control, inserted, recorded, the document saved): target under 10 ms. And perlinde
+// stamp of a 20 MB document of pictures beside cp of it, as whole processes: target at
+// most twice the copy plus the program's start-up.
+#include "addin/CZmStamp.h"
+#include "addin/hosts/CZmStampOpeWord.h"
+#include "host/host_session.h"
+#include "host/object_model/host_object_impl.h"
+#include "host/ooxml/ooxml_document_opener.h"
+#include "host/ooxml/opc_package.h"
+#include "host/ooxml/word_document.h"
+#include "host/object_model/com_add_in.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BenchAddIn final : public zm::host::HostObject<zm::host::ICOMAddIn> {
+public:
+    std::u16string TypeName() override { return u"COMAddIn"; }
+    std::u16string ProgId() override { return u"Ardelix.dsrWord"; }
+    std::u16string Description() override { return u"Word アドイン電子スタンプ"; }
+    bool Connect() override { return true; }
+    ComPtr<IDispatch> Object() override { return m_object; }
+    void SetObject(ComPtr<IDispatch> object) override { m_object = std::move(object); }
+
+private:
+    ComPtr<IDispatch> m_object;
+};
+
+int Spawn(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A registry, data folder and host state of their own, with the seal control registered.
+const fs::path& World()
+{
+    static const fs::path root = [] {
+        std::string pattern = (fs::temp_directory_path() / "bench-stamp-XXXXXX").string();
+        fs::path folder = ::mkdtemp(pattern.data());
+        fs::create_directories(folder / "xdg");
+        ::setenv("PERLINDE_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "xdg").c_str(), 1);
+        ::setenv("PERLINDE_HOST_STATE_DIR", (folder / "host").c_str(), 1);
+        Spawn({ZM_REGSVR_PATH, "-s", ZM_IMPRESK_PATH});
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(World(), ec);
+        });
+        return folder;
+    }();
+    return root;
+}
+
+void BM_StampActionOnASmallDocument(benchmark::State& state)
+{
+    const fs::path doc = World() / "memo.docx";
+    fs::copy_file(fs::path(ZM_OFFICE_DATA) / "memo.docx", doc, fs::copy_options::overwrite_existing);
+    zm::host::ooxml::OoxmlDocumentOpener opener;
+    zm::host::OpenRequest request;
+    request.path = doc;
+    auto app = opener.Open(request);
+    auto stamp = ComPtr<CZmStamp>::Attach(new CZmStamp());
+    CZmStampOpeWord ope;
+    ope.Setup(app, stamp.Get());
+    stamp->Connection(app, zm::host::MakeHostObject<BenchAddIn>(), &ope);
+    std::int16_t width = stamp->StampWidth();
+    for (auto _ : state) {
+        // A changed stamp: its picture is drawn anew, as after an edit.
+        stamp->StampWidth(++width % 2 ? width : static_cast<std::int16_t>(width - 1));
+        if (!stamp->Stamp() || !stamp->StampPlaced())
+            state.SkipWithError("the stamp did not go in");
+    }
+    stamp->Disconnection(0);
+}
+BENCHMARK(BM_StampActionOnASmallDocument)->Unit(benchmark::kMillisecond);
+
+// Twenty pictures of 1 MB whose bytes do not compress, as photographs do not.
+const fs::path& LargeDocument()
+{
+    static const fs::path path = [] {
+        fs::path p = World() / "pictures.docx";
+        fs::copy_file(fs::path(ZM_OFFICE_DATA) / "memo.docx", p, fs::copy_options::overwrite_existing);
+        zm::ooxml::OpcPackage pkg(p);
+        zm::ooxml::WordDocument doc(pkg);
+        std::mt19937 rng(7);
+        zm::ooxml::PictureFile seal(fs::path(ZM_OFFICE_DATA) / "seal-96.png");
+        for (int i = 0; i < 20; ++i) {
+            std::string bytes = seal.Bytes();
+            bytes.resize(1 << 20);
+            for (std::size_t k = seal.Bytes().size(); k < bytes.size(); ++k)
+                bytes[k] = static_cast<char>(rng());
+            doc.AddInlinePicture(zm::ooxml::PictureFile(bytes, "photo.png"));
+        }
+        pkg.Save();
+        return p;
+    }();
+    return path;
+}
+
+void BM_WholeProcess_CopyOf20MB(benchmark::State& state)
+{
+    const fs::path work = World() / "copy.docx";
+    const fs::path& source = LargeDocument();   // made before the timing starts
+    for (auto _ : state)
+        Spawn({"/bin/cp", source.string(), work.string()});
+}
+BENCHMARK(BM_WholeProcess_CopyOf20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeProcess_PerlindeStampOf20MB(benchmark::State& state)
+{
+    const fs::path work = World() / "stamped.docx";
+    fs::copy_file(LargeDocument(), work, fs::copy_options::overwrite_existing);
+    for (auto _ : state)
+        if (Spawn({ZM_PERLINDE_PATH, "stamp", work.string()}) != 0)
+            state.SkipWithError("perlinde stamp failed");
+}
+BENCHMARK(BM_WholeProcess_PerlindeStampOf20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeProcess_PerlindeStartUp(benchmark::State& state)
+{
+    for (auto _ : state)
+        Spawn({ZM_PERLINDE_PATH, "--help"});
+}
+BENCHMARK(BM_WholeProcess_PerlindeStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
