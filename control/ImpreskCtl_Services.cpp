@@ -1,14 +1,13 @@
 // ImpreskCtl: the services the add-in calls by DISPID (the font list, the account's domain and
 // full name) and the About box.
 #include "control/ImpreskCtl.h"
+#include "control/ImpreskAboutDlg.h"
 
 #include "platform/system/account.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
-constexpr char16_t kAboutText[] = u"Zelmarc/COM Corvane 2.0";
-constexpr char16_t kAboutTitle[] = u"Impresk";
 
 } // namespace
 
@@ -79,6 +78,12 @@ HRESULT ImpreskCtl::GetUserFullName(BSTR* pbstrUserFullName)
 
 HRESULT ImpreskCtl::AboutBox()
 {
-    zm::ui::MsgBox(kAboutText, zm::ui::vbOKOnly | zm::ui::vbInformation, kAboutTitle);
+    // No exception crosses the control's interface.
+    try {
+        ImpreskAboutDlg dialog;
+        dialog.Show(zm::forms::vbModal);
+    } catch (...) {
+        return E_FAIL;
+    }
     return S_OK;
 }

@@ -8,6 +8,8 @@
 #include "platform/system/account.h"
 #include "platform/system/scoped_port.h"
 #include "platform/ui/scripted_message_box.h"
+#include "platform/ui/forms/scripted_user.h"
+#include "control/ImpreskAboutDlg.h"
 
 #include <set>
 
@@ -112,14 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
                       AccountCase{"NoAccount", std::nullopt, u"CORP", u"Someone", u"", u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ControlTest, AboutBoxIsShownThroughTheMessageBoxPort)
+TEST_F(ControlTest, AboutBoxShowsItsDialogModallyUntilOK)
 {
-    auto boxes = std::make_shared<zm::ui::ScriptedMessageBox>();
-    auto previous = zm::ui::MessageBoxPort::SetCurrent(boxes);
+    auto user = std::make_shared<zm::forms::ScriptedUser>();
+    zm::system::ScopedPort<zm::forms::FormDisplay> display{user};
+    std::u16string text;
+    bool icon = false;
+    user->OnModal(u"ImpreskAboutDlg", [&](zm::forms::Form& f) {
+        auto& dlg = static_cast<ImpreskAboutDlg&>(f);
+        text = dlg.lblProduct.Caption();
+        icon = !dlg.picIcon.Picture().empty();
+        zm::forms::ScriptedUser::Click(f, u"cmdOK");
+    });
     EXPECT_EQ(ctl->AboutBox(), S_OK);
-    zm::ui::MessageBoxPort::SetCurrent(previous);
-    ASSERT_EQ(boxes->Shown().size(), 1u);
-    EXPECT_EQ(boxes->Shown()[0].text, u"Zelmarc/COM Corvane 2.0");
+    EXPECT_EQ(text, u"Zelmarc/COM Corvane 2.0");
+    EXPECT_TRUE(icon);
+    EXPECT_TRUE(user->Unanswered().empty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "addin/hosts/CZmStampOpeWord.h"
 #include "control/ImpreskCtl.h"
 #include "control/ImpreskPpg.h"
+#include "control/ImpreskAboutDlg.h"
 #include "control/ImpreskPpgWindow.h"
 #include "dialogs/dlgConfirmSecurity.h"
 #include "dialogs/dlgConfirmStampActionProperty.h"
@@ -169,6 +170,10 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         form.RemoveForm();
         return code;
     }
+    if (name == "control-about") {
+        ImpreskAboutDlg form;
+        return use(form);
+    }
     if (name == "property-page") {
         PropertyPage page;
         ImpreskPpgWindow form(*page.page.Get());
@@ -177,14 +182,14 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         return code;
     }
     std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, "
-                 "document-list, stamp-info, property-page.\n";
+                 "document-list, stamp-info, property-page, control-about.\n";
     return 2;
 }
 
 const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
     {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
-    {"stamp-info", "frmStampInfo"}, {"property-page", "ImpreskPpg"}};
+    {"stamp-info", "frmStampInfo"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
 
 int Pictures(const std::string& folder)
 {
@@ -241,7 +246,7 @@ int main(int argc, char** argv)
     pictures->add_option("folder", folder, "Where the pictures go (default: ./forms)");
     std::string name, host = "word", answer;
     auto* show = app.add_subcommand("show", "Open a form on the desktop and wait until it closes");
-    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info or property-page")->required();
+    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, property-page or control-about")->required();
     show->add_option("--host", host, "The host whose capabilities the security dialog follows (default word)")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
     show->add_option("--answer", answer, "Without a window system: ok or cancel (default: the form's default)");
