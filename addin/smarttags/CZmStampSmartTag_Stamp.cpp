@@ -38,17 +38,6 @@ struct DialogRelease {
     }
 };
 
-// Whether the last Stamp put a picture in; until the add-in object tells,
-// nothing counts as placed, so no recognised text is ever cleared for nothing.
-template <typename ZmStamp>
-bool PicturePlaced(const ZmStamp& objZmStamp)
-{
-    if constexpr (requires { objZmStamp.StampPlaced(); })
-        return objZmStamp.StampPlaced();
-    else
-        return false;
-}
-
 } // namespace
 
 CZmStampSmartTag_Stamp::CZmStampSmartTag_Stamp(ComModule* module, IUnknown* outer, CZmStampSmartTag* objManager)
@@ -148,6 +137,6 @@ void CZmStampSmartTag_Stamp::ActionInvokeVerb(std::int32_t nVerbIndex, const std
     objZmStamp->SelectStamp(strStamp);
     objOpe->SmartTagActionTargetSelect(target, bClearTarget);
     // The recognised text goes only where a picture took its place.
-    if (objZmStamp->Stamp() && PicturePlaced(*objZmStamp) && bClearTarget)
+    if (objZmStamp->Stamp() && objZmStamp->StampPlaced() && bClearTarget)
         objOpe->StampActionTargetAfterClear(target);
 }

@@ -65,6 +65,27 @@ protected:
     }
 };
 
+TEST_P(PerlindeVerb, TheVerbOfARecognisedStampNameStampsThere)
+{
+    const VerbCase& c = GetParam();
+    const fs::path doc = Copy(c.file);
+    Write(Data() / "#ZmStamp.IDX", std::string("SelectStamp=*\r\n@Stamp=") + c.stamp + ",e1\r\n");
+    Write(Data() / "#ZmStamp.USR", c.settings);
+
+    const zmtest::ProgramResult r = Perlinde({"run", doc.string(), "--verb", c.stamp});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("perlinde:"), std::string::npos) << r.output;
+
+    zm::ooxml::OpcPackage package(doc);
+    bool pictured = false;
+    for (auto& part : package.PartNames())
+        if (part.rfind(c.picturePart, 0) == 0 && package.ReadPart(part).find("Perlinde.") != std::string::npos)
+            pictured = true;
+    EXPECT_TRUE(pictured) << "no stamp picture in " << c.picturePart;
+    const bool textThere = TextOf(doc, c.kind).find(zm::text::FromUtf8(c.stamp)) != std::u16string::npos;
+    EXPECT_EQ(textThere, c.textStays);
+}
+
 TEST_P(PerlindeVerb, AVerbNobodyOffersIsRefusedAndTheDocumentKept)
 {
     const VerbCase& c = GetParam();

@@ -267,6 +267,7 @@ TEST_P(StampVerb, SelectsTheStampAndTheTargetAsTheConfirmationLeftThem)
     MakeStamps({u"Tanaka"});
     m_stamp->SelectStamp(u"*");
     auto source = Open(HostKind::Word, {u"承認 Tanaka"});
+    m_ope.document = QueryAs<IHostDocument>(source);
     Connect(HostKind::Word);
     m_stamp->StampActionPropertyConfirm(c.confirm);
     m_stamp->StampActionTargetClear(c.clear);
@@ -278,7 +279,7 @@ TEST_P(StampVerb, SelectsTheStampAndTheTargetAsTheConfirmationLeftThem)
     EXPECT_EQ(Called("SmartTagActionTargetSelect keep"), select == "keep");
     EXPECT_EQ(Called("SmartTagActionTargetSelect clear"), select == "clear");
     EXPECT_EQ(m_stamp->SelectStamp(), select.empty() ? u"*" : u"Tanaka");
-    // The recording host puts no picture in: the recognised text stays.
+    // The stamp action gets past its checks, but no picture can be made here: the recognised text stays.
     EXPECT_FALSE(Called("StampActionTargetAfterClear"));
     // The setting is the user's: the confirmation does not change it.
     EXPECT_EQ(m_stamp->StampActionTargetClear(), c.clear);
