@@ -188,7 +188,9 @@ void ZipArchive::ReadDirectory()
         entry.central.assign(c, length);
         std::string extra(c + kCentralSize + nameLength, extraLength);
         if (entry.size == 0xFFFFFFFF || entry.compressedSize == 0xFFFFFFFF || entry.localOffset == 0xFFFFFFFF) {
-            auto [body, bodyLength] = FindZip64(extra);
+            // Plain names: clang 14 cannot capture structured bindings in the lambda.
+            const auto [bodyAt, bodyLengthAt] = FindZip64(extra);
+            const std::size_t body = bodyAt, bodyLength = bodyLengthAt;
             std::size_t field = 0;
             auto next = [&](std::uint64_t& value) {
                 if (body == std::string::npos || field + 8 > bodyLength)

@@ -1,0 +1,45 @@
+// Fuzzes the reader of the stamp book's key-and-value files, both ways of meeting empty lines.
+#include "stampbook/key_value_file.h"
+
+#include "platform/text/utf.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string g_path;
+
+void ReadAll(KeyValueFile::BlankLines blankLines)
+{
+    const auto stream = zm::fso::TextStream::OpenForReading(zm::text::FromUtf8(g_path));
+    KeyValueFile::Read(*stream, blankLines, [](const std::u16string& key, const std::u16string& value) {
+        if (key.find(u'=') != std::u16string::npos) std::abort();
+        if (key.find_first_of(u"\r\n") != std::u16string::npos) std::abort();
+        if (value.find_first_of(u"\r\n") != std::u16string::npos) std::abort();
+        // A value that does not convert, as the settings' takers raise.
+        if (!value.empty() && value[0] == u'!') throw std::invalid_argument("no number");
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char folder[] = "/tmp/fuzz_key_value_XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    g_path = std::string(folder) + "/settings.txt";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(g_path.c_str(), "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+    ReadAll(KeyValueFile::BlankLines::End);
+    ReadAll(KeyValueFile::BlankLines::Skip);
+    return 0;
+}
