@@ -2,6 +2,8 @@
 
 #include "platform/gdi/emf_format.h"
 
+#include <cstdint>
+
 namespace zm::gdi {
 namespace {
 
@@ -51,6 +53,14 @@ std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std
     Metafile mf;
     mf.m_bounds = r.RectL(8);
     mf.m_frame = r.RectL(24);
+    // The picture's size is the frame's extent: it must be a 32-bit number.
+    const auto fits = [](std::int64_t from, std::int64_t to) {
+        return to - from >= INT32_MIN && to - from <= INT32_MAX;
+    };
+    if (!fits(mf.m_frame.left, mf.m_frame.right) || !fits(mf.m_frame.top, mf.m_frame.bottom)) {
+        Fail(why, "the metafile's frame is out of range");
+        return std::nullopt;
+    }
     const std::uint32_t nDesc = r.U32(60), offDesc = r.U32(64);
     if (nDesc > 0 && offDesc >= 88 && r.Has(offDesc, std::size_t(nDesc) * 2) && offDesc + std::size_t(nDesc) * 2 <= headerSize) {
         mf.m_description.resize(nDesc);

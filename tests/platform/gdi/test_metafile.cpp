@@ -249,7 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedMetafile,
                          ::testing::Values(DamagedCase{"empty", 1, 0, 0}, DamagedCase{"truncated", 200, 0, 0},
                                            DamagedCase{"signature", 0, 40, 0}, DamagedCase{"total", 0, 48, 0xFFFFFFF0u},
                                            DamagedCase{"header size", 0, 4, 0x7FFFFFFFu},
-                                           DamagedCase{"record size", 0, 116, 3}),
+                                           DamagedCase{"record size", 0, 116, 3},
+                                           // A frame whose width or height is no 32-bit number.
+                                           DamagedCase{"frame width", 0, 24, 0x80000000u},
+                                           DamagedCase{"frame height", 0, 28, 0x80000000u}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (auto& ch : n)
