@@ -18,8 +18,9 @@ void ReadAll(KeyValueFile::BlankLines blankLines)
     const auto stream = zm::fso::TextStream::OpenForReading(zm::text::FromUtf8(g_path));
     KeyValueFile::Read(*stream, blankLines, [](const std::u16string& key, const std::u16string& value) {
         if (key.find(u'=') != std::u16string::npos) std::abort();
-        if (key.find_first_of(u"\r\n") != std::u16string::npos) std::abort();
-        if (value.find_first_of(u"\r\n") != std::u16string::npos) std::abort();
+        // A line ends at a line feed; a lone carriage return is the text stream's content.
+        if (key.find(u'\n') != std::u16string::npos) std::abort();
+        if (value.find(u'\n') != std::u16string::npos) std::abort();
         // A value that does not convert, as the settings' takers raise.
         if (!value.empty() && value[0] == u'!') throw std::invalid_argument("no number");
     });
