@@ -44,18 +44,6 @@ std::u16string DefaultLogFolder()
     return pub_GetUserDataFolder();
 }
 
-// A name the log folder holds as one file: no folder step, no way up.
-bool IsPlainFileName(const std::u16string& name)
-{
-    if (name.empty() || name == u"." || name == u"..")
-        return false;
-    for (char16_t c : name) {
-        if (c < 0x20 || c == 0x7F || c == u'\\' || c == u'/')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CZmStampBookUser::CZmStampBookUser()
@@ -108,7 +96,7 @@ std::u16string CZmStampBookUser::StampLogFilePath()
     const std::u16string name = m_strStampLogFilePrefix + u"." + date + u"." + m_strStampLogFileExt;
     // The name comes from settings the user types; it must not reach into
     // another folder, nor make the log write where the folder does not say.
-    if (!IsPlainFileName(name))
+    if (!pub_IsPlainFileName(name))
         throw ComError(E_INVALIDARG,
                        u"The stamp log file name made from the prefix, the date pattern and the extension "
                        u"is not a plain file name (it holds a folder separator or a way up). "

@@ -210,3 +210,14 @@ std::vector<NetworkAdapterInfo> pub_GetNetworkAdapters()
     }
     return records;
 }
+
+bool pub_IsPlainFileName(const std::u16string& name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    for (char16_t c : name) {
+        if (c < 0x20 || c == 0x7F || c == u'\\' || c == u'/')
+            return false;
+    }
+    return true;
+}

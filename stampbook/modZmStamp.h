@@ -38,6 +38,9 @@ std::u16string pub_GetComputerName();
 // Cuts a system result buffer to the reported length, with or without its NUL.
 std::u16string pub_TrimApiString(std::u16string& strBuffer, std::int32_t nLength);
 bool pub_IsNonEmptyAndDifferent(const std::u16string& a, const std::u16string& b);
+// A name a folder holds as one file: not empty, no folder separator, no control character,
+// not "." or "..".
+bool pub_IsPlainFileName(const std::u16string& name);
 // The system's version, cached per thread once known.
 std::int32_t pub_GetWindowsVersion();
 // The named adapter's MAC address, else that of the lowest-indexed adapter of

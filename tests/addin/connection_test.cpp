@@ -193,6 +193,7 @@ TEST_F(Connection, AFailingStepEndsTheConnectionInTheErrorBox)
     // The steps after the failing one did not run: the stamp index is not read.
     EXPECT_EQ(z->StampBook().SelectStamp(), u"*");
     EXPECT_EQ(z->HostOpe(), &m_ope);
+    z->Disconnection(0);
 }
 
 TEST_F(Connection, DisconnectionDeletesTheStampPicturesOfTheStampFolderOnly)

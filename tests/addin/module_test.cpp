@@ -129,7 +129,16 @@ TEST_P(EveryHost, LoadsTheAddInFromTheRegistryAndConnectsAndDisconnectsCleanly)
     ComPtr<IDispatch> face;
     ASSERT_EQ(entry->object->QueryInterface(h.face, face.PutVoid()), S_OK);
     _CZmStamp* zmStamp = nullptr;
-    ASSERT_EQ(static_cast<_dsrWord*>(static_cast<IDispatch*>(face.Get()))->get_ZmStamp(&zmStamp), S_OK);
+    // Each designer's own interface: the face asked for is of the host's designer.
+    auto zmStampOf = [&](IDispatch* d) {
+        switch (h.kind) {
+        case zm::host::HostKind::Word: return static_cast<_dsrWord*>(d)->get_ZmStamp(&zmStamp);
+        case zm::host::HostKind::Excel: return static_cast<_dsrExcel*>(d)->get_ZmStamp(&zmStamp);
+        case zm::host::HostKind::PowerPoint: break;
+        }
+        return static_cast<_dsrPowerPoint*>(d)->get_ZmStamp(&zmStamp);
+    };
+    ASSERT_EQ(zmStampOf(face.Get()), S_OK);
     ASSERT_TRUE(zmStamp);
     // The same object by name, as other programs reach it through the entry.
     std::vector<DISPID> ids;

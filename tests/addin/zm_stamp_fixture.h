@@ -18,6 +18,10 @@ protected:
     }
     void TearDown() override
     {
+        // The dialogs and bars hold the add-in object until it disconnects, as the host's
+        // designer always has it do: a test that left it connected lets it go the same way.
+        if (m_stamp && m_stamp->HostApp())
+            m_stamp->Disconnection(0);
         m_stamp = nullptr;
         UserDataFolder::TearDown();
     }

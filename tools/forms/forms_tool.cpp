@@ -14,6 +14,8 @@
 #include "control/ImpreskPpgWindow.h"
 #include "dialogs/dlgConfirmSecurity.h"
 #include "dialogs/dlgConfirmStampActionProperty.h"
+#include "dialogs/dlgNewPassword.h"
+#include "dialogs/dlgNewStamp.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
 #include "dialogs/frmStampInfo.h"
@@ -170,6 +172,25 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         form.RemoveForm();
         return code;
     }
+    if (name == "new-stamp") {
+        AddIn addIn(host);
+        dlgNewStamp form;
+        form.BuildForm(addIn.stamp.Get());
+        form.Caption(u"スタンプの新規作成");
+        form.m_strNewStampName(u"");
+        int code = use(form);
+        std::cout << "m_bOK " << form.m_bOK() << ", name \"" << zm::text::ToUtf8(form.m_strNewStampName()) << "\"\n";
+        form.RemoveForm();
+        return code;
+    }
+    if (name == "new-password") {
+        // The password itself is never printed: only whether one was set.
+        dlgNewPassword form;
+        form.m_strNewPassword(u"password");
+        int code = use(form);
+        std::cout << "password " << (form.m_strNewPassword().empty() ? "empty" : "set") << "\n";
+        return code;
+    }
     if (name == "control-about") {
         ImpreskAboutDlg form;
         return use(form);
@@ -182,14 +203,14 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         return code;
     }
     std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, "
-                 "document-list, stamp-info, property-page, control-about.\n";
+                 "document-list, stamp-info, new-stamp, new-password, property-page, control-about.\n";
     return 2;
 }
 
 const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
     {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
-    {"stamp-info", "frmStampInfo"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
+    {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
 
 int Pictures(const std::string& folder)
 {

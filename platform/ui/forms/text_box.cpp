@@ -65,6 +65,7 @@ void TextBox::Reset()
     m_text.clear();
     m_multiLine = false;
     m_locked = false;
+    m_passwordChar = 0;
     m_alignment = Alignment::LeftJustify;
 }
 

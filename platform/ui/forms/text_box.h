@@ -20,6 +20,9 @@ public:
     void Alignment(zm::forms::Alignment value) { Touch(); m_alignment = value; Notify(Property::Text); }
     bool Locked() const { Touch(); return m_locked; }
     void Locked(bool value) { Touch(); m_locked = value; Notify(Property::Enabled); }
+    // The character shown for every one typed (a password box); 0 shows the text itself.
+    char16_t PasswordChar() const { Touch(); return m_passwordChar; }
+    void PasswordChar(char16_t value) { Touch(); m_passwordChar = value; Notify(Property::Text); }
 
     // The user's edit as a whole (the view reports the new text once): Change when it differs.
     void UserEdit(std::u16string text);
@@ -36,6 +39,7 @@ private:
     std::u16string m_text;
     bool m_multiLine = false;
     bool m_locked = false;
+    char16_t m_passwordChar = 0;
     zm::forms::Alignment m_alignment = zm::forms::Alignment::LeftJustify;
 };
 

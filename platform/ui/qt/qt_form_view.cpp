@@ -551,7 +551,17 @@ void QtFormView::Sync(const Control& c, Property what)
             Qt::Alignment align = box.Alignment() == Alignment::RightJustify ? Qt::AlignRight
                                   : box.Alignment() == Alignment::Center     ? Qt::AlignHCenter
                                                                              : Qt::AlignLeft;
-            if (auto* line = qobject_cast<QLineEdit*>(w)) line->setAlignment(align | Qt::AlignVCenter);
+            if (auto* line = qobject_cast<QLineEdit*>(w)) {
+                line->setAlignment(align | Qt::AlignVCenter);
+                // The mask is drawn by the widget alone: a password never reaches the screen.
+                if (char16_t mask = box.PasswordChar()) {
+                    line->setEchoMode(QLineEdit::Password);
+                    line->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int(mask)));
+                } else if (line->echoMode() != QLineEdit::Normal) {
+                    line->setEchoMode(QLineEdit::Normal);
+                    line->setStyleSheet(QString());
+                }
+            }
             if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
                 const QSignalBlocker blockDocument(e->document());
                 if (FromWidgetText(e->toPlainText()) != box.Text()) e->setPlainText(ToWidgetText(box.Text()));
