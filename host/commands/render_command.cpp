@@ -118,11 +118,12 @@ void Check(HRESULT hr, const char16_t* what)
 }
 
 // The user's stamp book, made by class in the add-in module as a host would
-// have it: the module registered first when needed.
-ComPtr<_CZmStampBook> OpenStampBook(bool bDraws)
+// have it: the modules registered first when needed. Listing needs the seal
+// control too: the book's engine and shared form are made with it.
+ComPtr<_CZmStampBook> OpenStampBook()
 {
     std::u16string error;
-    if ((bDraws && !EnsureControlRegistered(error)) || !EnsureAddinRegistered(error))
+    if (!EnsureControlRegistered(error) || !EnsureAddinRegistered(error))
         throw ComError(E_FAIL, error);
     ComPtr<_CZmStampBook> book;
     const ComResult r = ClassActivation::CreateInstance(kZmStampBookProgId, nullptr, _CZmStampBook::iid, book.PutVoid());
@@ -133,7 +134,7 @@ ComPtr<_CZmStampBook> OpenStampBook(bool bDraws)
 
 int RenderStamp(const RenderOptions& o)
 {
-    const ComPtr<_CZmStampBook> book = OpenStampBook(true);
+    const ComPtr<_CZmStampBook> book = OpenStampBook();
     bool ok = false;
     Check(book->LoadStampIndex(), u"The stamp index could not be read");
     Check(book->LoadStampData(&ok), u"The stamp could not be read");
@@ -207,7 +208,7 @@ int RenderStamp(const RenderOptions& o)
 int ListBook()
 {
     // Listing reads the index only: the book draws nothing, so it needs no control.
-    const ComPtr<_CZmStampBook> book = OpenStampBook(false);
+    const ComPtr<_CZmStampBook> book = OpenStampBook();
     Check(book->LoadStampIndex(), u"The stamp index could not be read");
     BSTR selected, base;
     std::int16_t count = 0;

@@ -144,6 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Causes, StampFailure, ::testing::Values(
     FailureCase{"UnknownStampName", "", {"--stamp", "no such stamp"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A fresh user's first command lists the book without an error box: the modules it needs are
+// registered first, whichever command comes first.
+TEST_F(PerlindeStamp, AFreshUsersFirstListingShowsNoError)
+{
+    auto listed = Perlinde({"stamps"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.output;
+    EXPECT_EQ(listed.output.find("[message"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("* (base stamp)"), std::string::npos) << listed.output;
+}
+
 TEST_F(PerlindeStamp, InfoOfADocumentWithoutStampsAndOfNoDocument)
 {
     auto doc = m_folder.Copy("slides.pptx");
