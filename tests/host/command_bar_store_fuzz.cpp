@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = g_folder / "bars.xml";
     std::filesystem::remove(g_folder / "bars.xml.damaged");
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0) std::abort();
+    if (!out || (size && std::fwrite(data, 1, size, out) != size) || std::fclose(out) != 0) std::abort();
     const auto bars = zm::host::CommandBarSet::Create(zm::host::HostKind::Word);
     if (!bars->Load(file).empty()) return 0;
     bars->Save(file);

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& k : kinds) {
         const std::filesystem::path path = g_folder / k.name;
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (!out || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0) std::abort();
+        if (!out || (size && std::fwrite(data, 1, size, out) != size) || std::fclose(out) != 0) std::abort();
     }
     try {
         ReadParts(g_folder / kinds[0].name);
