@@ -39,6 +39,22 @@ std::int16_t ApprovalStampRecords::IconIndex(const ApprovalStampKind& kind)
     return static_cast<std::int16_t>(index + (kind.protect ? 1 : 0));
 }
 
+ApprovalStampRecord ApprovalStampRecords::Read(std::int16_t n)
+{
+    ApprovalStampRecord r;
+    r.document = Item(kApprovalStampDocument, n);
+    r.date = Item(kApprovalStampDate, n);
+    r.stampName = Item(kApprovalStampName, n);
+    r.iconIndex = ItemInteger(kApprovalStampIconIndex, n);
+    r.user = Item(kApprovalStampUser, n);
+    r.domain = Item(kApprovalStampDomain, n);
+    r.computer = Item(kApprovalStampComputerName, n);
+    r.trustID = Item(kApprovalStampTrustID, n);
+    r.shapeID = Item(kApprovalStampShapeID, n);
+    r.addInfo = Item(kApprovalStampAddInfo, n);
+    return r;
+}
+
 void ApprovalStampRecords::SetItem(std::int16_t n, const std::u16string& prefix, const std::u16string& value)
 {
     m_props.SetDocPropNumberString(Name(prefix, n), value);

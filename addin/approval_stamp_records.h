@@ -65,6 +65,8 @@ public:
     std::u16string Item(const std::u16string& prefix, std::int16_t nSeq);
     // The item as a 16-bit number; 0 when it is empty, no number or out of range.
     std::int16_t ItemInteger(const std::u16string& prefix, std::int16_t nSeq);
+    // Record n as its items read (missing or undecodable ones empty, the icon 0 then).
+    ApprovalStampRecord Read(std::int16_t n);
 
     static std::int16_t IconIndex(const ApprovalStampKind& kind);
     static std::u16string Name(const std::u16string& prefix, std::int16_t n);

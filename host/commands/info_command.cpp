@@ -80,20 +80,8 @@ int Info(const InfoOptions& o)
         ApprovalStampRecords records(props);
         std::vector<ApprovalStampRecord> list;
         const std::int16_t count = records.ItemInteger(kApprovalStampCount, 0);
-        for (std::int16_t n = 1; n > 0 && n <= count; ++n) {
-            ApprovalStampRecord r;
-            r.document = records.Item(kApprovalStampDocument, n);
-            r.date = records.Item(kApprovalStampDate, n);
-            r.stampName = records.Item(kApprovalStampName, n);
-            r.iconIndex = records.ItemInteger(kApprovalStampIconIndex, n);
-            r.user = records.Item(kApprovalStampUser, n);
-            r.domain = records.Item(kApprovalStampDomain, n);
-            r.computer = records.Item(kApprovalStampComputerName, n);
-            r.trustID = records.Item(kApprovalStampTrustID, n);
-            r.shapeID = records.Item(kApprovalStampShapeID, n);
-            r.addInfo = records.Item(kApprovalStampAddInfo, n);
-            list.push_back(std::move(r));
-        }
+        for (std::int16_t n = 1; n > 0 && n <= count; ++n)
+            list.push_back(records.Read(n));
         std::vector<DocumentPicture> stamps = StampPictures(doc);
 
         std::ostringstream out;
