@@ -127,6 +127,7 @@ struct NameCase {
     std::u16string asked;
     bool same;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << zm::text::ToUtf8(c.made) << " / " << zm::text::ToUtf8(c.asked); }
 
 class RegistryNames : public ::testing::TestWithParam<NameCase> {
 protected:
@@ -136,20 +137,21 @@ protected:
 TEST_P(RegistryNames, KeysAndValuesMatchUnderTheOneFoldingRule)
 {
     const NameCase& c = GetParam();
+    const std::u16string parentPath = u"Software\\Zelmarc\\";
     RegistryKey key;
-    ASSERT_TRUE(RegistryKey::Create(HKEY_CURRENT_USER, u"Software\\" + c.made, KEY_ALL_ACCESS, key));
+    ASSERT_TRUE(RegistryKey::Create(HKEY_CURRENT_USER, parentPath + c.made, KEY_ALL_ACCESS, key));
     ASSERT_TRUE(key.SetString(c.made, u"v"));
 
     RegistryKey again;
-    EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, u"Software\\" + c.asked, KEY_READ, again).Succeeded(), c.same);
+    EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, parentPath + c.asked, KEY_READ, again).Succeeded(), c.same);
     std::u16string text;
     EXPECT_EQ(key.QueryString(c.asked, text).Succeeded(), c.same);
     // A second name that folds alike is the same key: one entry, in the case it was made with.
-    ASSERT_TRUE(RegistryKey::Create(HKEY_CURRENT_USER, u"Software\\" + c.asked, KEY_ALL_ACCESS, again));
-    RegistryKey software;
-    ASSERT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, u"Software", KEY_READ, software));
+    ASSERT_TRUE(RegistryKey::Create(HKEY_CURRENT_USER, parentPath + c.asked, KEY_ALL_ACCESS, again));
+    RegistryKey parent;
+    ASSERT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, parentPath, KEY_READ, parent));
     std::vector<std::u16string> names;
-    ASSERT_TRUE(software.EnumKeys(names));
+    ASSERT_TRUE(parent.EnumKeys(names));
     EXPECT_EQ(names.size(), c.same ? 1u : 2u);
     EXPECT_EQ(names.front(), c.same ? c.made : std::min(c.made, c.asked));
 }
