@@ -180,6 +180,19 @@ void Lines(Surface& s, std::vector<Point> pts)
 const Dib kFourColours = MakeDib(8, {kRed, kGreen, kBlue, 0x00FFFFFF}, {{0, 1, 2, 3}, {3, 2, 1, 0}});
 const Bitmap kFourColoursDrawn = Pixels({{kRed, kGreen, kBlue, 0x00FFFFFF}, {0x00FFFFFF, kBlue, kGreen, kRed}});
 
+// Test names from the cases' names.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        std::string n = info.param.name;
+        for (auto& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    }
+};
+
 struct RecordCase {
     const char* name;
     Records records;
@@ -312,13 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.FillRect(Rect{20, 20, 38, 38}, 0);
                        s.FillRect(Rect{4, 4, 8, 8}, 0x00FFFFFF);
                    }}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    CaseName{});
 
 TEST(MetafileCurves, ABezierBendsThroughItsMiddleAndEndsOnItsEndPoints)
 {
@@ -388,13 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedRecordCase{"dib colour table past its header", Patched(kStretchDib, 80 + 32, 300)},
                       DamagedRecordCase{"dib wider than its pixels", Patched(kStretchDib, 80 + 4, 4000)},
                       DamagedRecordCase{"dib of palette indexes", Patched(kStretchDib, 64, 1)}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    CaseName{});
 
 } // namespace
 } // namespace zm::gdi
