@@ -41,6 +41,7 @@ class CZmStampToolBar;
 class CZm_DocProps_Custom;
 struct ApprovalStampKind;
 class frmPropertyDocument;
+class frmPropertyUser;
 class frmStampInfo;
 class dlgConfirmSecurity;
 class frmAbout;
@@ -397,7 +398,9 @@ private:
     // needs no dialog header), created on first use and kept until disconnection.
     std::shared_ptr<frmPropertyDocument> m_frmPropertyDocument;
     std::shared_ptr<frmStampInfo> m_frmStampInfo;
+    std::shared_ptr<frmPropertyUser> m_frmPropertyUser;
     frmPropertyDocument& PropertyDocument();
+    frmPropertyUser& PropertyUser();
     frmStampInfo& StampInfo();
 
     // ---- Document property state (owned by the document property work).

@@ -1,15 +1,16 @@
 // The add-in object's dialogs: every step of connection, disconnection and
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
-// the about box and the confirmation dialog. The document's stamp list, the
-// stamp information, the about box and the confirmation (CZmStamp_Stamp.cpp)
-// are wired in; the property dialogs' steps have nothing to act on yet, and
-// the stamp dialog's date list is read from the user's date-format file
-// meanwhile.
+// the about box and the confirmation dialog. The user settings window, the
+// document's stamp list, the stamp information, the about box and the
+// confirmation (CZmStamp_Stamp.cpp) are wired in; the stamp property
+// dialog's steps have nothing to act on yet, and its date list is read from
+// the user's date-format file meanwhile.
 #include "addin/CZmStamp.h"
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyUser.h"
 #include "dialogs/frmStampInfo.h"
 
 frmPropertyDocument& CZmStamp::PropertyDocument()
@@ -17,6 +18,13 @@ frmPropertyDocument& CZmStamp::PropertyDocument()
     if (!m_frmPropertyDocument)
         m_frmPropertyDocument = std::make_shared<frmPropertyDocument>();
     return *m_frmPropertyDocument;
+}
+
+frmPropertyUser& CZmStamp::PropertyUser()
+{
+    if (!m_frmPropertyUser)
+        m_frmPropertyUser = std::make_shared<frmPropertyUser>();
+    return *m_frmPropertyUser;
 }
 
 frmStampInfo& CZmStamp::StampInfo()
@@ -28,11 +36,15 @@ frmStampInfo& CZmStamp::StampInfo()
 
 void CZmStamp::Forms_Build()
 {
+    PropertyUser().BuildForm(this);
     PropertyDocument().BuildForm(this);
     StampInfo().BuildForm(this);
 }
 
-void CZmStamp::Forms_LoadPropertyForms() {}
+void CZmStamp::Forms_LoadPropertyForms()
+{
+    PropertyUser().Load();
+}
 
 namespace {
 
@@ -62,6 +74,7 @@ void CZmStamp::Forms_Remove()
         }
         m_frmAbout.reset();
     }
+    UnloadAndRemove(m_frmPropertyUser.get());
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
@@ -85,9 +98,14 @@ bool CZmStamp::PropertyStamp_IsStampDateItem(const std::u16string& testStr)
 
 void CZmStamp::PropertyStamp_Show() {}
 
-void CZmStamp::PropertyUser_Show() {}
+void CZmStamp::PropertyUser_Show() { PropertyUser().Show(zm::forms::vbModeless); }
 
-void CZmStamp::PropertyUser_SetStampOutOfPos01(bool) {}
+void CZmStamp::PropertyUser_SetStampOutOfPos01(bool value)
+{
+    // Only this object's window: a loaded window of another add-in object has its own buffer.
+    if (m_frmPropertyUser && m_frmPropertyUser->IsLoaded())
+        m_frmPropertyUser->SetStampOutOfPos01(value);
+}
 
 void CZmStamp::PropertyDocument_Unload() { PropertyDocument().Unload(); }
 
@@ -108,7 +126,10 @@ void CZmStamp::About_Show()
     m_frmAbout->Show(zm::forms::vbModeless);
 }
 
-bool CZmStamp::IsFormLoaded(const std::u16string&)
+bool CZmStamp::IsFormLoaded(const std::u16string& strName)
 {
+    for (const zm::forms::Form* form : zm::forms::Form::LoadedForms())
+        if (form->Name() == strName)
+            return true;
     return false;
 }
