@@ -266,7 +266,10 @@ int Pictures(const std::string& folder)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     int faults = 0;
-    for (const auto& [name, file] : kPictureNames) {
+    for (const auto& entry : kPictureNames) {
+        // Plain references: clang 14 refuses structured bindings captured by a lambda.
+        const std::string& name = entry.first;
+        const std::string& file = entry.second;
         int code = WithForm(name, "word", [&](zm::forms::Form& form) { return WritePictures(form, folder, file); });
         faults += code != 0;
     }
