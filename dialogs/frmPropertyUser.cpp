@@ -51,6 +51,13 @@ CZm_Check CheckOf(bool value)
     return check;
 }
 
+// A capability of the host; an add-in object without a host (never connected) offers none.
+bool HostCan(CZmStamp& stamp, bool (IZmStampOpe::*capability)())
+{
+    IZmStampOpe* ope = stamp.HostOpe();
+    return ope && (ope->*capability)();
+}
+
 bool HasMacAddressType(const std::u16string& types) { return types.find(kMacAddressType) != std::u16string::npos; }
 
 void AddItems(ComboBox& list, std::initializer_list<const char16_t*> items)
@@ -419,14 +426,15 @@ void frmPropertyUser::RefreshUserOptionPage(bool bUserOption, bool bAddInfo)
         RefreshStampLogFileName();
         chkDocPropMacAddress.Value(HasMacAddressType(m_buffer.DocPropAddInfoTypes) ? vbChecked : vbUnchecked);
 
-        IZmStampOpe& ope = HostOpeOf(stamp, kSource);
-        chkStampProtectConfirm.Enabled(ope.IsEnabledStampProtect() && bUserOption);
-        chkStampVersionUpConfirm.Enabled(ope.IsEnabledStampVersionUp() && bUserOption);
-        chkStampVersionUpProtectConfirm.Enabled(ope.IsEnabledStampVersionUpProtect() && bUserOption);
+        chkStampProtectConfirm.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampProtect) && bUserOption);
+        chkStampVersionUpConfirm.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampVersionUp) && bUserOption);
+        chkStampVersionUpProtectConfirm.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampVersionUpProtect) &&
+                                                bUserOption);
         fraSecurityConfirm.Enabled(bUserOption);
-        chkStampInline.Enabled(ope.IsEnabledStampInline() && bUserOption);
-        chkStampBehindText.Enabled(ope.IsEnabledStampBehindText() && !m_buffer.StampInline.Bool() && bUserOption);
-        const bool bPosition = ope.IsEnabledStampPosition() && bUserOption;
+        chkStampInline.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampInline) && bUserOption);
+        chkStampBehindText.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampBehindText) &&
+                                   !m_buffer.StampInline.Bool() && bUserOption);
+        const bool bPosition = HostCan(stamp, &IZmStampOpe::IsEnabledStampPosition) && bUserOption;
         for (Control* c : std::initializer_list<Control*>{&lblStampHorzPosition, &cmboxStampHorzPosition,
                                                           &lblStampVertPosition, &cmboxStampVertPosition})
             c->Enabled(bPosition);
@@ -447,7 +455,7 @@ void frmPropertyUser::RefreshSmartTagPage(bool bSmartTag)
         CZmStamp& stamp = AddInObject(m_objZmStamp, kSource);
         chkStampActionTargetClear.Value(BoxState(m_buffer.StampActionTargetClear));
         chkStampActionPropertyConfirm.Value(BoxState(m_buffer.StampActionPropertyConfirm));
-        const bool bEnabled = HostOpeOf(stamp, kSource).IsEnabledbSmartTagStampAction() && bSmartTag;
+        const bool bEnabled = HostCan(stamp, &IZmStampOpe::IsEnabledbSmartTagStampAction) && bSmartTag;
         chkStampActionTargetClear.Enabled(bEnabled);
         chkStampActionPropertyConfirm.Enabled(bEnabled);
         fraStampAction.Enabled(bSmartTag);

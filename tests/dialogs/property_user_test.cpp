@@ -177,6 +177,19 @@ INSTANTIATE_TEST_SUITE_P(Hosts, UserSettingsEnabling, ::testing::Values(
                  "EditFlagUserOption=False\r\nEditFlagUserOptionAddInfo=False\r\nEditFlagSmartTag=False\r\n", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PropertyUserTest, WithoutAHostTheHostsOptionsAreOffAndNothingFails)
+{
+    frmPropertyUser w;   // an add-in object never connected
+    w.BuildForm(m_stamp.Get());
+    w.Show();
+    EXPECT_EQ(Usable(w, kUserOptionControls), Join({{u"chkStampLog"}, kAddInfoControls}));
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    EXPECT_EQ(Usable(w, kSmartTagControls), Names{});
+    EXPECT_EQ(BoxTexts(), Names{});
+    w.Unload();
+    w.RemoveForm();
+}
+
 TEST_F(PropertyUserTest, InlineTurnedOffFreesBehindTextOnTheWordProcessor)
 {
     Connect(HostKind::Word);
