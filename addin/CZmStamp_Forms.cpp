@@ -1,15 +1,14 @@
 // The add-in object's dialogs: every step of connection, disconnection and
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
-// the about box and the confirmation dialog. The user settings window, the
-// document's stamp list, the stamp information, the about box and the
-// confirmation (CZmStamp_Stamp.cpp) are wired in; the stamp property
-// dialog's steps have nothing to act on yet, and its date list is read from
-// the user's date-format file meanwhile.
+// the about box and the confirmation dialog. The stamp property dialog, the
+// user settings window, the document's stamp list, the stamp information,
+// the about box and the confirmation (CZmStamp_Stamp.cpp) are wired in.
 #include "addin/CZmStamp.h"
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyStamp.h"
 #include "dialogs/frmPropertyUser.h"
 #include "dialogs/frmStampInfo.h"
 
@@ -18,6 +17,13 @@ frmPropertyDocument& CZmStamp::PropertyDocument()
     if (!m_frmPropertyDocument)
         m_frmPropertyDocument = std::make_shared<frmPropertyDocument>();
     return *m_frmPropertyDocument;
+}
+
+frmPropertyStamp& CZmStamp::PropertyStamp()
+{
+    if (!m_frmPropertyStamp)
+        m_frmPropertyStamp = std::make_shared<frmPropertyStamp>();
+    return *m_frmPropertyStamp;
 }
 
 frmPropertyUser& CZmStamp::PropertyUser()
@@ -36,6 +42,7 @@ frmStampInfo& CZmStamp::StampInfo()
 
 void CZmStamp::Forms_Build()
 {
+    PropertyStamp().BuildForm(this);
     PropertyUser().BuildForm(this);
     PropertyDocument().BuildForm(this);
     StampInfo().BuildForm(this);
@@ -43,6 +50,7 @@ void CZmStamp::Forms_Build()
 
 void CZmStamp::Forms_LoadPropertyForms()
 {
+    PropertyStamp().Load();
     PropertyUser().Load();
 }
 
@@ -74,29 +82,27 @@ void CZmStamp::Forms_Remove()
         }
         m_frmAbout.reset();
     }
+    UnloadAndRemove(m_frmPropertyStamp.get());
     UnloadAndRemove(m_frmPropertyUser.get());
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
 
-void CZmStamp::PropertyStamp_ApllyStampProperty() {}
+void CZmStamp::PropertyStamp_ApllyStampProperty() { PropertyStamp().ApllyStampProperty(); }
 
-void CZmStamp::PropertyStamp_RefreshForm() {}
+void CZmStamp::PropertyStamp_RefreshForm() { PropertyStamp().RefreshForm(); }
 
-void CZmStamp::PropertyStamp_RefreshStamps() {}
+void CZmStamp::PropertyStamp_RefreshStamps() { PropertyStamp().RefreshStamps(); }
 
-void CZmStamp::PropertyStamp_RefreshStampIcon() {}
+void CZmStamp::PropertyStamp_RefreshStampIcon() { PropertyStamp().RefreshStampIcon(); }
 
 bool CZmStamp::PropertyStamp_IsStampDateItem(const std::u16string& testStr)
 {
-    if (!m_objDateList) {
-        m_objDateList = std::make_unique<CZmStampDateList>();
-        m_objDateList->LoadDateFormatFile(UserBook().DateFormatFilePath());
-    }
-    return m_objDateList->IsItem(testStr);
+    return PropertyStamp().IsStampDateItem(testStr);
 }
 
-void CZmStamp::PropertyStamp_Show() {}
+// Modeless, without an owner window.
+void CZmStamp::PropertyStamp_Show() { PropertyStamp().Show(zm::forms::vbModeless); }
 
 void CZmStamp::PropertyUser_Show() { PropertyUser().Show(zm::forms::vbModeless); }
 
