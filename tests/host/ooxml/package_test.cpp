@@ -413,6 +413,40 @@ TEST(Package, ReadOnlyWhenTheFileCannotBeWritten)
     EXPECT_TRUE(OpcPackage(path).ReadOnly());
 }
 
+// A save writes the file anew only when something changed since it was opened or last saved:
+// a second save of a stamped document costs nothing and leaves the saved file as it is.
+TEST(Package, ASaveWithNothingChangedLeavesTheFileAsItIs)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    OpcPackage pkg(path);
+    const std::string main = pkg.MainPart("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+    // Reading, and asking for what is there already, is no change.
+    EXPECT_FALSE(pkg.Types().Of(main).empty());
+    EXPECT_FALSE(pkg.Types().EnsureDefault("xml", "application/xml"));
+    EXPECT_FALSE(pkg.Types().SetOverride(main, pkg.Types().Of(main)));
+    (void)pkg.Xml(main);
+    (void)pkg.Rels(main);
+    EXPECT_FALSE(pkg.Changed());
+    const auto opened = inode();
+    pkg.Save();
+    EXPECT_EQ(inode(), opened);
+
+    EXPECT_TRUE(pkg.Types().EnsureDefault("bin", "application/octet-stream"));
+    EXPECT_TRUE(pkg.Changed());
+    pkg.Save();
+    const auto saved = inode();
+    EXPECT_NE(saved, opened);
+    EXPECT_EQ(OpcPackage(path).Types().Of("a.bin"), "application/octet-stream");
+    EXPECT_FALSE(pkg.Changed());
+    pkg.Save();
+    EXPECT_EQ(inode(), saved);
+}
+
 TEST(Package, SaveKeepsTheFilesPermissions)
 {
     TempFolder tmp;
