@@ -1,9 +1,9 @@
 #include "host/commands/control_registration.h"
 
 #include "control/IImpreskCtl.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/module_file.h"
-#include "platform/com/server_module.h"
+#include "platform/activation/server_module.h"
 #include "platform/fso/file_system_object.h"
 #include "platform/fso/native_path.h"
 #include "platform/text/utf.h"

@@ -5,7 +5,7 @@
 #include "control/IImpreskCtl.h"
 #include "stampbook/_CZmStampBook.h"
 
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/com_error.h"
 #include "platform/com/error_info.h"
 #include "platform/fso/file_system_object.h"
