@@ -205,5 +205,32 @@ TEST(QtFormPicture, TheSampleFormIsDrawnWithoutLayoutFaults)
     EXPECT_TRUE(result.problems.empty()) << problems;
 }
 
+// Buttons narrower than the style's preferred width pass while their caption fits, and are
+// reported once it does not.
+TEST(QtFormPicture, ButtonsAreMeasuredByTheirCaption)
+{
+    ASSERT_TRUE(zm::ui::qt::EnsureApplication());
+    class Buttons : public Form {
+    public:
+        Buttons() : Form(u"frmButtons") {}
+        CommandButton cmdShort{*this, u"cmdShort"};
+        CommandButton cmdLong{*this, u"cmdLong"};
+
+    protected:
+        void Design() override
+        {
+            ClientSize(3000, 1200);
+            cmdShort.Caption(u"...");
+            cmdShort.Move(120, 120, 420, 315);
+            cmdLong.Caption(u"とても長いキャプションのボタン");
+            cmdLong.Move(120, 600, 900, 375);
+        }
+    } form;
+    auto result = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmButtons.png");
+    EXPECT_TRUE(result.written) << result.error;
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].rfind("cmdLong: the caption needs", 0), 0u) << result.problems[0];
+}
+
 } // namespace
 } // namespace zm::forms::testing
