@@ -205,6 +205,21 @@ TEST(QtFormPicture, TheSampleFormIsDrawnWithoutLayoutFaults)
     EXPECT_TRUE(result.problems.empty()) << problems;
 }
 
+TEST_F(QtView, ComboBoxTextTakesItsColour)
+{
+    ShowQuietly();
+    form.cmbList.ForeColor(0x00C000);
+    QApplication::processEvents();
+    QComboBox* box = Widget<QComboBox>(form.cmbList);
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0xC0, 0));
+    // A disabled box keeps the style's greyed text.
+    EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Text),
+              QApplication::palette(box).color(QPalette::Disabled, QPalette::Text));
+    form.cmbList.ForeColor(kWindowTextColor);
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text),
+              QApplication::palette(box).color(QPalette::Active, QPalette::Text));
+}
+
 // Buttons narrower than the style's preferred width pass while their caption fits, and are
 // reported once it does not.
 TEST(QtFormPicture, ButtonsAreMeasuredByTheirCaption)
