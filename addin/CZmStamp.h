@@ -11,7 +11,6 @@
 
 #include "stampbook/CZmStampBook.h"
 #include "stampbook/CZmStampBookUser.h"
-#include "stampbook/CZmStampDateList.h"
 #include "stampbook/CZmStampLog.h"
 #include "stampbook/CZm_FileSystem.h"
 #include "stampbook/IZmStampContext.h"
@@ -41,6 +40,7 @@ class CZmStampToolBar;
 class CZm_DocProps_Custom;
 struct ApprovalStampKind;
 class frmPropertyDocument;
+class frmPropertyStamp;
 class frmStampInfo;
 class dlgConfirmSecurity;
 class frmAbout;
@@ -384,7 +384,6 @@ private:
     std::unique_ptr<CZm_FileSystem> m_objFileSystem;
     std::u16string m_strStampImageFilePath;
     std::array<std::u16string, 7> m_strStampImageExt;
-    std::unique_ptr<CZmStampDateList> m_objDateList;   // the stamp dialog's date list meanwhile
 
     // ---- Menu and toolbar state (owned by the bars work; hold the bar
     // objects as std::shared_ptr so that CZmStamp.cpp needs no bar header).
@@ -395,8 +394,10 @@ private:
 
     // ---- The dialogs' window objects (held as std::shared_ptr so that CZmStamp.cpp
     // needs no dialog header), created on first use and kept until disconnection.
+    std::shared_ptr<frmPropertyStamp> m_frmPropertyStamp;
     std::shared_ptr<frmPropertyDocument> m_frmPropertyDocument;
     std::shared_ptr<frmStampInfo> m_frmStampInfo;
+    frmPropertyStamp& PropertyStamp();
     frmPropertyDocument& PropertyDocument();
     frmStampInfo& StampInfo();
 

@@ -1,15 +1,15 @@
 // The add-in object's dialogs: every step of connection, disconnection and
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
-// the about box and the confirmation dialog. The document's stamp list, the
-// stamp information, the about box and the confirmation (CZmStamp_Stamp.cpp)
-// are wired in; the property dialogs' steps have nothing to act on yet, and
-// the stamp dialog's date list is read from the user's date-format file
-// meanwhile.
+// the about box and the confirmation dialog. The stamp property dialog, the
+// document's stamp list, the stamp information, the about box and the
+// confirmation (CZmStamp_Stamp.cpp) are wired in; the user settings dialog's
+// steps have nothing to act on yet.
 #include "addin/CZmStamp.h"
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyStamp.h"
 #include "dialogs/frmStampInfo.h"
 
 frmPropertyDocument& CZmStamp::PropertyDocument()
@@ -17,6 +17,13 @@ frmPropertyDocument& CZmStamp::PropertyDocument()
     if (!m_frmPropertyDocument)
         m_frmPropertyDocument = std::make_shared<frmPropertyDocument>();
     return *m_frmPropertyDocument;
+}
+
+frmPropertyStamp& CZmStamp::PropertyStamp()
+{
+    if (!m_frmPropertyStamp)
+        m_frmPropertyStamp = std::make_shared<frmPropertyStamp>();
+    return *m_frmPropertyStamp;
 }
 
 frmStampInfo& CZmStamp::StampInfo()
@@ -28,11 +35,15 @@ frmStampInfo& CZmStamp::StampInfo()
 
 void CZmStamp::Forms_Build()
 {
+    PropertyStamp().BuildForm(this);
     PropertyDocument().BuildForm(this);
     StampInfo().BuildForm(this);
 }
 
-void CZmStamp::Forms_LoadPropertyForms() {}
+void CZmStamp::Forms_LoadPropertyForms()
+{
+    PropertyStamp().Load();
+}
 
 namespace {
 
@@ -62,28 +73,26 @@ void CZmStamp::Forms_Remove()
         }
         m_frmAbout.reset();
     }
+    UnloadAndRemove(m_frmPropertyStamp.get());
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
 
-void CZmStamp::PropertyStamp_ApllyStampProperty() {}
+void CZmStamp::PropertyStamp_ApllyStampProperty() { PropertyStamp().ApllyStampProperty(); }
 
-void CZmStamp::PropertyStamp_RefreshForm() {}
+void CZmStamp::PropertyStamp_RefreshForm() { PropertyStamp().RefreshForm(); }
 
-void CZmStamp::PropertyStamp_RefreshStamps() {}
+void CZmStamp::PropertyStamp_RefreshStamps() { PropertyStamp().RefreshStamps(); }
 
-void CZmStamp::PropertyStamp_RefreshStampIcon() {}
+void CZmStamp::PropertyStamp_RefreshStampIcon() { PropertyStamp().RefreshStampIcon(); }
 
 bool CZmStamp::PropertyStamp_IsStampDateItem(const std::u16string& testStr)
 {
-    if (!m_objDateList) {
-        m_objDateList = std::make_unique<CZmStampDateList>();
-        m_objDateList->LoadDateFormatFile(UserBook().DateFormatFilePath());
-    }
-    return m_objDateList->IsItem(testStr);
+    return PropertyStamp().IsStampDateItem(testStr);
 }
 
-void CZmStamp::PropertyStamp_Show() {}
+// Modeless, without an owner window.
+void CZmStamp::PropertyStamp_Show() { PropertyStamp().Show(zm::forms::vbModeless); }
 
 void CZmStamp::PropertyUser_Show() {}
 

@@ -30,6 +30,13 @@ ComPtr<ICommandBarControl> CZmStampCommandBarRef::AddControl(const ComPtr<zm::ho
                        kAddControlSource);
     if (ComPtr<ICommandBarControl> found = m_objCommandBar->FindControl(strTag))
         return found;
+    // A button's action names the add-in's entry; without one the click would lead nowhere,
+    // so nothing is added rather than a dead control.
+    if (!objAddIn && nType == zm::host::msoControlButton)
+        throw ComError(kErrControlIsNothing,
+                       u"The add-in's entry in the host's add-in list is missing, so \"" + strTag +
+                           u"\" cannot be added. Register the add-in again and restart the host.",
+                       kAddControlSource);
 
     ComPtr<ICommandBarControl> ctrAdd;
     try {

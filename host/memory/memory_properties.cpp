@@ -3,6 +3,7 @@
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
 #include "platform/com/com_error.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 namespace zm::host::memory {
 
 namespace {
-
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool SameName(const std::u16string& a, const std::u16string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
 
 [[noreturn]] void Raise(HRESULT hr, const std::u16string& what) { throw ComError(hr, what, u"DocumentProperties"); }
 
@@ -49,14 +42,14 @@ public:
         Data();
         if (m_store->builtin)
             Raise(kErrInvalidCall, u"A built-in document property cannot be deleted.");
-        std::erase_if(m_store->items, [&](const PropertyData& p) { return SameName(p.name, m_name); });
+        std::erase_if(m_store->items, [&](const PropertyData& p) { return text::EqualsIgnoreCase(p.name, m_name); });
     }
 
 private:
     PropertyData& Data()
     {
         for (auto& p : m_store->items)
-            if (SameName(p.name, m_name))
+            if (text::EqualsIgnoreCase(p.name, m_name))
                 return p;
         Raise(kErrObjectDeleted, u"The document property \"" + m_name + u"\" was deleted.");
     }
@@ -82,7 +75,7 @@ public:
     {
         m_host->log->Enter("DocumentProperties.Item");
         for (auto& p : m_store->items)
-            if (SameName(p.name, name))
+            if (text::EqualsIgnoreCase(p.name, name))
                 return Wrap(p.name);
         Raise(kErrInvalidCall, u"The document has no property \"" + name + u"\".");
     }
@@ -104,7 +97,7 @@ public:
         if (type < 1 || type > 5)
             Raise(kErrInvalidCall, u"The document property type must be 1 to 5.");
         for (auto& p : m_store->items)
-            if (SameName(p.name, name))
+            if (text::EqualsIgnoreCase(p.name, name))
                 Raise(kErrInvalidCall, u"The document already has a property \"" + name + u"\".");
         PropertyData d;
         d.name = name;

@@ -2,6 +2,7 @@
 
 #include "host/ooxml/property_date.h"
 #include "host/ooxml/xml_part.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 #include <array>
@@ -57,23 +58,10 @@ constexpr std::array<Builtin, 22> kBuiltins{{
     {u"Number of Paragraphs", PropertyValue::Number, Where::App, kAppNs, "ep", "Paragraphs"},
 }};
 
-bool SameNoCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] + 32) : a[i];
-        char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? static_cast<char16_t>(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 const Builtin* Lookup(const std::u16string& name)
 {
     for (const Builtin& b : kBuiltins)
-        if (SameNoCase(b.name, name))
+        if (text::EqualsIgnoreCase(b.name, name))
             return &b;
     return nullptr;
 }

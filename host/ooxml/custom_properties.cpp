@@ -2,6 +2,7 @@
 
 #include "host/ooxml/property_date.h"
 #include "host/ooxml/xml_part.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 #include <charconv>
@@ -19,22 +20,6 @@ constexpr const char* kCustomType = "application/vnd.openxmlformats-officedocume
 constexpr const char* kDefaultPart = "docProps/custom.xml";
 // The format id every custom property carries.
 constexpr const char* kFmtId = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
-
-bool SameNoCase(const std::u16string& a, const std::u16string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z')
-            x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = static_cast<char16_t>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::optional<PropertyValue> ReadValue(pugi::xml_node v)
 {
@@ -127,7 +112,7 @@ pugi::xml_node CustomProperties::Root(bool create)
 pugi::xml_node CustomProperties::Find(pugi::xml_node root, const std::u16string& name)
 {
     for (pugi::xml_node p = root.first_child(); p; p = p.next_sibling())
-        if (XmlPart::LocalName(p) == "property" && SameNoCase(text::FromUtf8(p.attribute("name").value()), name))
+        if (XmlPart::LocalName(p) == "property" && text::EqualsIgnoreCase(text::FromUtf8(p.attribute("name").value()), name))
             return p;
     return {};
 }

@@ -4,6 +4,7 @@
 #include "host/ooxml/custom_properties.h"
 #include "host/ooxml/ooxml_host.h"
 #include "platform/com/com_error.h"
+#include "platform/text/case_fold.h"
 
 namespace zm::host::ooxml {
 
@@ -17,19 +18,6 @@ void Raise(HRESULT hr, const std::u16string& what)
 }
 
 namespace {
-
-bool SameName(const std::u16string& a, const std::u16string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? char16_t(a[i] + 32) : a[i];
-        char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? char16_t(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 Variant ToVariant(const PropertyValue& v)
 {
@@ -117,7 +105,7 @@ public:
     ComPtr<IDocumentProperty> Item(const std::u16string& name) override
     {
         for (const std::u16string& n : Names())
-            if (SameName(n, name))
+            if (text::EqualsIgnoreCase(n, name))
                 return MakeHostObject<Property>(m_host, m_builtin, n);
         Raise(kErrInvalidCall, u"The document has no property \"" + name + u"\".");
     }
@@ -138,7 +126,7 @@ public:
         if (type < 1 || type > 5)
             Raise(kErrInvalidCall, u"The document property type must be 1 to 5.");
         for (const std::u16string& n : Names())
-            if (SameName(n, name))
+            if (text::EqualsIgnoreCase(n, name))
                 Raise(kErrInvalidCall, u"The document already has a property \"" + name + u"\".");
         // A property linked to the document's content needs the content the file format
         // links to (a bookmark or named cell), which this host does not follow.

@@ -2,6 +2,7 @@
 
 #include "platform/com/civil_date.h"
 #include "platform/com/com_error.h"
+#include "platform/text/case_fold.h"
 
 #include <charconv>
 #include <cmath>
@@ -96,18 +97,6 @@ std::u16string_view Trim(std::u16string_view s)
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
-}
-
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // A number in the invariant locale: optional sign, digits, "." and an exponent;
@@ -376,8 +365,8 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     case VT_BSTR: {
         if (target == VT_BOOL) {
             std::u16string_view t = Trim(m_s);
-            if (EqualsNoCase(t, u"True") || EqualsNoCase(t, u"#TRUE#")) { out = Variant(true); return S_OK; }
-            if (EqualsNoCase(t, u"False") || EqualsNoCase(t, u"#FALSE#")) { out = Variant(false); return S_OK; }
+            if (zm::text::EqualsIgnoreCase(t, u"True") || zm::text::EqualsIgnoreCase(t, u"#TRUE#")) { out = Variant(true); return S_OK; }
+            if (zm::text::EqualsIgnoreCase(t, u"False") || zm::text::EqualsIgnoreCase(t, u"#FALSE#")) { out = Variant(false); return S_OK; }
         }
         if (target == VT_DATE) {
             if (auto d = ParseDate(m_s)) { out = Variant::Date(*d); return S_OK; }

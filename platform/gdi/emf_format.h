@@ -13,16 +13,26 @@ namespace zm::gdi::emf {
 
 enum RecordType : std::uint32_t {
     kHeader = 1,
+    kPolyBezier = 2,
     kPolygon = 3,
+    kPolyline = 4,
+    kPolyBezierTo = 5,
+    kPolylineTo = 6,
+    kPolyPolyline = 7,
     kPolyPolygon = 8,
+    kSetWindowExtEx = 9,
+    kSetWindowOrgEx = 10,
+    kSetViewportExtEx = 11,
+    kSetViewportOrgEx = 12,
     kEof = 14,
-    kSaveDc = 33,
-    kRestoreDc = 34,
+    kSetMapMode = 17,
     kSetBkMode = 18,
     kSetPolyFillMode = 19,
     kSetTextColor = 24,
     kSetBkColor = 25,
     kMoveToEx = 27,
+    kSaveDc = 33,
+    kRestoreDc = 34,
     kSelectObject = 37,
     kCreatePen = 38,
     kCreateBrushIndirect = 39,
@@ -33,11 +43,30 @@ enum RecordType : std::uint32_t {
     kLineTo = 54,
     kExtSelectClipRgn = 75,
     kBitBlt = 76,
+    kStretchBlt = 77,
     kStretchDiBits = 81,
     kExtCreateFontIndirectW = 82,
     kExtTextOutW = 84,
+    kPolyBezier16 = 85,
     kPolygon16 = 86,
+    kPolyline16 = 87,
+    kPolyBezierTo16 = 88,
+    kPolylineTo16 = 89,
+    kPolyPolyline16 = 90,
     kPolyPolygon16 = 91,
+    kExtCreatePen = 95,
+};
+
+// Mapping modes: logical units to device pixels.
+enum MapMode : std::uint32_t {
+    kMmText = 1,
+    kMmLoMetric = 2,    // 0.1 mm, y up
+    kMmHiMetric = 3,    // 0.01 mm, y up
+    kMmLoEnglish = 4,   // 0.01 inch, y up
+    kMmHiEnglish = 5,   // 0.001 inch, y up
+    kMmTwips = 6,       // 1/1440 inch, y up
+    kMmIsotropic = 7,
+    kMmAnisotropic = 8,
 };
 
 inline constexpr std::uint32_t kSignature = 0x464D4520;   // " EMF"
@@ -54,6 +83,14 @@ inline constexpr std::uint32_t kEtoClipped = 0x4;
 inline constexpr std::uint32_t kGmCompatible = 1;
 inline constexpr std::uint32_t kBrushSolid = 0;
 inline constexpr std::uint32_t kBrushNull = 1;
+inline constexpr std::uint32_t kPenStyleMask = 0xF;
+inline constexpr std::uint32_t kPenNull = 5;
+inline constexpr std::uint32_t kPenGeometric = 0x00010000;
+inline constexpr std::uint32_t kDibRgbColors = 0;
+// Raster operations that take no source bitmap.
+inline constexpr std::uint32_t kPatCopy = 0x00F00021;
+inline constexpr std::uint32_t kBlackness = 0x00000042;
+inline constexpr std::uint32_t kWhiteness = 0x00FF0062;
 inline constexpr std::size_t kHeaderSize = 108;      // with both header extensions
 inline constexpr std::size_t kLogFontWSize = 92;
 
@@ -114,6 +151,7 @@ public:
     std::int32_t I32(std::size_t at) const { return Has(at, 4) ? Load<std::int32_t>(at) : 0; }
     std::uint16_t U16(std::size_t at) const { return Has(at, 2) ? Load<std::uint16_t>(at) : 0; }
     std::uint8_t U8(std::size_t at) const { return Has(at, 1) ? m_p[at] : 0; }
+    float F32(std::size_t at) const { return Has(at, 4) ? Load<float>(at) : 0.0f; }
     Rect RectL(std::size_t at) const { return Rect{I32(at), I32(at + 4), I32(at + 8), I32(at + 12)}; }
     const std::uint8_t* Data() const { return m_p; }
     std::size_t Size() const { return m_n; }

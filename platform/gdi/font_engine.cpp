@@ -9,6 +9,7 @@
 
 #include "platform/gdi/font_face.h"
 #include "platform/gdi/font_substitutes.h"
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 namespace zm::gdi {
@@ -21,15 +22,7 @@ constexpr std::u16string_view kFallbackFamilies[] = {u"IPAPGothic", u"IPAGothic"
                                                      u"IPAPMincho", u"IPAMincho", u"DejaVu Serif",
                                                      u"DejaVu Sans Mono", u"OpenSymbol"};
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-std::u16string FoldCase(std::u16string_view s)
-{
-    std::u16string out(s);
-    for (auto& c : out)
-        c = LowerAscii(c);
-    return out;
-}
+using text::FoldCase;
 
 // One installed font file (or collection member) as fontconfig lists it.
 struct CatalogEntry {

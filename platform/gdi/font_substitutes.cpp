@@ -1,5 +1,7 @@
 #include "platform/gdi/font_substitutes.h"
 
+#include "platform/text/case_fold.h"
+
 #include <iterator>
 
 namespace zm::gdi {
@@ -34,29 +36,23 @@ constexpr Substitute kTable[] = {
     {u"Courier New", u"DejaVu Sans Mono"},
 };
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b)
+template <typename Entries>
+std::optional<std::u16string> Find(const Entries& entries, std::u16string_view face)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
+    for (const auto& s : entries)
+        if (s.face == face)
+            return std::u16string(s.installed);
+    for (const auto& s : entries)
+        if (text::EqualsIgnoreCase(s.face, face))
+            return std::u16string(s.installed);
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<std::u16string> FontSubstitutes::Lookup(std::u16string_view face)
 {
-    for (const auto& s : kTable)
-        if (s.face == face)
-            return std::u16string(s.installed);
-    for (const auto& s : kTable)
-        if (EqualsAsciiNoCase(s.face, face))
-            return std::u16string(s.installed);
-    return std::nullopt;
+    return Find(kTable, face);
 }
 
 } // namespace zm::gdi

@@ -10,7 +10,7 @@ namespace zm::gdi {
 
 class FontSubstitutes {
 public:
-    // The substitute family for a face name (compared exactly, then ASCII-case-insensitively),
+    // The substitute family for a face name (compared exactly, then without regard to letter case),
     // or nullopt when the table has none.
     static std::optional<std::u16string> Lookup(std::u16string_view face);
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <variant>
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/emf_format.h"
 #include "platform/gdi/surface_base.h"
 
@@ -18,49 +19,87 @@ struct Brush {
 
 using Object = std::variant<Pen, FontHandle, Brush>;
 
-// Maps metafile coordinates onto the destination.
+// Smallest size of each record played: a shorter record is skipped, never read past.
+std::size_t MinimumSize(std::uint32_t type)
+{
+    switch (type) {
+    case emf::kSaveDc: return 8;
+    case emf::kSetMapMode: case emf::kSetBkMode: case emf::kSetPolyFillMode: case emf::kSetTextColor:
+    case emf::kSetBkColor: case emf::kRestoreDc: case emf::kSelectObject: case emf::kDeleteObject:
+        return 12;
+    case emf::kSetWindowExtEx: case emf::kSetWindowOrgEx: case emf::kSetViewportExtEx: case emf::kSetViewportOrgEx:
+    case emf::kMoveToEx: case emf::kLineTo: case emf::kExtSelectClipRgn:
+        return 16;
+    case emf::kCreateBrushIndirect: case emf::kRectangle: case emf::kEllipse: return 24;
+    case emf::kCreatePen: return 28;
+    case emf::kPolyBezier: case emf::kPolygon: case emf::kPolyline: case emf::kPolyBezierTo: case emf::kPolylineTo:
+    case emf::kPolyBezier16: case emf::kPolygon16: case emf::kPolyline16: case emf::kPolyBezierTo16:
+    case emf::kPolylineTo16:
+        return 28;
+    case emf::kPolyPolyline: case emf::kPolyPolygon: case emf::kPolyPolyline16: case emf::kPolyPolygon16: return 32;
+    case emf::kArc: return 40;
+    case emf::kExtCreatePen: return 52;
+    case emf::kExtTextOutW: return 76;
+    case emf::kStretchDiBits: return 80;
+    case emf::kBitBlt: return 100;
+    case emf::kStretchBlt: return 108;
+    case emf::kExtCreateFontIndirectW: return 12 + emf::kLogFontWSize;
+    default: return 8;
+    }
+}
+
+// How logical units become reference-device pixels: the mapping mode with the window and
+// viewport origins and extents.
+struct Page {
+    std::uint32_t mode = emf::kMmText;
+    double windowOrgX = 0, windowOrgY = 0, windowExtX = 1, windowExtY = 1;
+    double viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
+};
+
+// Maps metafile coordinates onto the destination: logical units through the page to the
+// reference device, whose frame lands on the destination rectangle.
 struct Mapping {
     double x0 = 0, y0 = 0, sx = 1, sy = 1;
     int destLeft = 0, destTop = 0;
-    int X(long long x) const { return Clamp(destLeft + std::floor((double(x) - x0) * sx + 0.5)); }
-    int Y(long long y) const { return Clamp(destTop + std::floor((double(y) - y0) * sy + 0.5)); }
+    // Logical to device: device = (logical - org) * k + viewportOrg.
+    double kx = 1, ky = 1, ox = 0, oy = 0, vx = 0, vy = 0;
+    double DevX(long long x) const { return (double(x) - ox) * kx + vx; }
+    double DevY(long long y) const { return (double(y) - oy) * ky + vy; }
+    int X(long long x) const { return Clamp(destLeft + std::floor((DevX(x) - x0) * sx + 0.5)); }
+    int Y(long long y) const { return Clamp(destTop + std::floor((DevY(y) - y0) * sy + 0.5)); }
     Point P(long long x, long long y) const { return Point{X(x), Y(y)}; }
     Rect R(const Rect& r) const { return Rect{X(r.left), Y(r.top), X(r.right), Y(r.bottom)}; }
-    int W(long long w) const { return Clamp(std::floor(double(w) * sx + 0.5)); }
-    int H(long long h) const { return Clamp(std::floor(double(h) * std::abs(sy) + 0.5)); }
-    static int Clamp(double v) { return int(std::clamp(v, double(-Region::kMaxCoordinate), double(Region::kMaxCoordinate))); }
+    int W(long long w) const { return Clamp(std::floor(double(w) * sx * std::abs(kx) + 0.5)); }
+    int H(long long h) const { return Clamp(std::floor(double(h) * std::abs(sy) * std::abs(ky) + 0.5)); }
+    static int Clamp(double v)
+    {
+        if (std::isnan(v))
+            return 0;
+        return int(std::clamp(v, double(-Region::kMaxCoordinate), double(Region::kMaxCoordinate)));
+    }
 };
 
-// A 24- or 32-bit DIB of a STRETCHDIBITS record as a Bitmap; nullopt for other formats.
-std::optional<Bitmap> ReadDib(const emf::RecordReader& r, std::uint32_t offBmi, std::uint32_t cbBmi,
-                              std::uint32_t offBits, std::uint32_t cbBits)
+Rect Normalised(const Rect& r)
 {
-    if (cbBmi < 40 || !r.Has(offBmi, 40) || !r.Has(offBits, cbBits))
+    return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
+// The bitmap of a record (information header and pixels at their offsets inside it) with
+// whether its rows are stored top-down; nullopt when it is missing or damaged.
+std::optional<std::pair<Bitmap, bool>> ReadDib(const emf::RecordReader& r, std::uint32_t offBmi, std::uint32_t cbBmi,
+                                               std::uint32_t offBits, std::uint32_t cbBits)
+{
+    if (cbBmi < 12 || !r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits))
         return std::nullopt;
-    const std::int32_t w = r.I32(offBmi + 4), h0 = r.I32(offBmi + 8);
-    const std::uint16_t bpp = r.U16(offBmi + 14);
-    const std::uint32_t compression = r.U32(offBmi + 16);
-    if (w <= 0 || h0 == 0 || h0 == INT32_MIN || (bpp != 24 && bpp != 32) || (compression != 0 && compression != 3))
+    std::vector<std::uint8_t> dib(r.Data() + offBmi, r.Data() + offBmi + cbBmi);
+    dib.insert(dib.end(), r.Data() + offBits, r.Data() + offBits + cbBits);
+    DibImage image;
+    std::u16string why;
+    if (!DecodeDib(dib, cbBmi, false, Bitmap::kMaxDimension, image, why))
         return std::nullopt;
-    const int h = h0 < 0 ? -h0 : h0;
-    auto bm = Bitmap::Create(w, h);
-    if (!bm)
-        return std::nullopt;
-    const std::size_t stride = ((std::size_t(w) * bpp + 31) / 32) * 4;
-    if (stride * std::size_t(h) > cbBits)
-        return std::nullopt;
-    const std::uint8_t* bits = r.Data() + offBits;
-    for (int y = 0; y < h; ++y) {
-        const int stored = h0 > 0 ? h - 1 - y : y;
-        const std::uint8_t* p = bits + std::size_t(stored) * stride;
-        std::uint8_t* d = bm->Row(y);
-        for (int x = 0; x < w; ++x, p += bpp / 8, d += 3) {
-            d[0] = p[0];
-            d[1] = p[1];
-            d[2] = p[2];
-        }
-    }
-    return bm;
+    const bool topDown = r.U32(offBmi) >= 40 && r.I32(offBmi + 8) < 0;
+    return std::make_pair(std::move(image.bitmap), topDown);
 }
 
 // Nearest-neighbour resize for raster operations other than copy, which work pixel by pixel.
@@ -75,17 +114,33 @@ Bitmap Resize(const Bitmap& src, int w, int h)
     return std::move(*out);
 }
 
+// A cubic curve as the corners of a polyline, the start left out; enough pieces that each
+// spans a few pixels of its control polygon.
+void FlattenBezier(Point p0, Point p1, Point p2, Point p3, std::vector<Point>& out)
+{
+    const double length = std::hypot(double(p1.x) - p0.x, double(p1.y) - p0.y) +
+                          std::hypot(double(p2.x) - p1.x, double(p2.y) - p1.y) +
+                          std::hypot(double(p3.x) - p2.x, double(p3.y) - p2.y);
+    const int pieces = int(std::clamp(length / 3.0, 1.0, 64.0));
+    for (int i = 1; i <= pieces; ++i) {
+        const double t = double(i) / pieces, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        out.push_back(Point{Mapping::Clamp(std::floor(a * p0.x + b * p1.x + c * p2.x + d * p3.x + 0.5)),
+                            Mapping::Clamp(std::floor(a * p0.y + b * p1.y + c * p2.y + d * p3.y + 0.5))});
+    }
+}
+
 class Player {
 public:
     Player(SurfaceBase& s, const Metafile& mf, const Rect& dest) : m_s(s), m_mf(mf)
     {
         // The frame (0.01 mm) in reference-device pixels is what lands on dest.
         emf::RecordReader h(mf.Bytes().data(), mf.Bytes().size());
-        const double devW = std::max(1, h.I32(72)), devH = std::max(1, h.I32(76));
-        const double mmW = std::max(1, h.I32(80)), mmH = std::max(1, h.I32(84));
+        m_devW = std::max(1, h.I32(72)), m_devH = std::max(1, h.I32(76));
+        m_mmW = std::max(1, h.I32(80)), m_mmH = std::max(1, h.I32(84));
         Rect f = mf.Frame();
-        double fl = f.left * devW / (mmW * 100), ft = f.top * devH / (mmH * 100);
-        double fr = f.right * devW / (mmW * 100), fb = f.bottom * devH / (mmH * 100);
+        double fl = f.left * m_devW / (m_mmW * 100), ft = f.top * m_devH / (m_mmH * 100);
+        double fr = f.right * m_devW / (m_mmW * 100), fb = f.bottom * m_devH / (m_mmH * 100);
         if (fr - fl <= 0 || fb - ft <= 0) {
             Rect b = mf.Bounds();
             fl = b.left, ft = b.top, fr = b.right + 1.0, fb = b.bottom + 1.0;
@@ -117,33 +172,49 @@ public:
             emf::RecordReader r(bytes.data() + at, size);
             if (type == emf::kEof)
                 break;
-            Record(type, r);
+            if (size >= MinimumSize(type))
+                Record(type, r);
             at += size;
         }
-        for (; m_saves > 0; --m_saves)
+        for (; !m_saved.empty(); m_saved.pop_back())
             m_s.Restore();
         m_s.Restore();
     }
 
 private:
+    struct Saved {
+        Brush brush;
+        PolyFillMode fillMode;
+        Page page;
+    };
+
     void Record(std::uint32_t type, const emf::RecordReader& r)
     {
         switch (type) {
         case emf::kCreatePen: {
             Pen p;
-            const std::uint32_t style = r.U32(12) & 0xF;
-            p.style = style == 5 ? PenStyle::Null : PenStyle::Solid;
+            const std::uint32_t style = r.U32(12) & emf::kPenStyleMask;
+            p.style = style == emf::kPenNull ? PenStyle::Null : PenStyle::Solid;
             p.width = std::max(0, m_map.W(r.I32(16)));
             p.color = r.U32(24) & 0x00FFFFFF;
             m_objects[r.U32(8)] = p;
             break;
         }
+        case emf::kExtCreatePen: {
+            // Only the style, width and colour count; dashes are drawn solid.
+            Pen p;
+            const std::uint32_t style = r.U32(28);
+            const bool hollow = r.U32(36) == emf::kBrushNull;
+            p.style = (style & emf::kPenStyleMask) == emf::kPenNull || hollow ? PenStyle::Null : PenStyle::Solid;
+            p.width = (style & emf::kPenGeometric) ? std::max(0, m_map.W(r.I32(32))) : 1;
+            p.color = r.U32(40) & 0x00FFFFFF;
+            m_objects[r.U32(8)] = p;
+            break;
+        }
         case emf::kCreateBrushIndirect:
-            m_objects[r.U32(8)] = Brush{r.U32(16) & 0x00FFFFFF, r.U32(12) == 1};
+            m_objects[r.U32(8)] = Brush{r.U32(16) & 0x00FFFFFF, r.U32(12) == emf::kBrushNull};
             break;
         case emf::kExtCreateFontIndirectW: {
-            if (!r.Has(12, emf::kLogFontWSize))
-                break;
             LogFont lf;
             const long long h = r.I32(12);
             lf.height = int(std::clamp<long long>(h < 0 ? -m_map.H(-h) : m_map.H(h), -LogFont::kMaxPixelHeight, LogFont::kMaxPixelHeight));
@@ -171,44 +242,69 @@ private:
         case emf::kSetPolyFillMode:
             m_fillMode = r.U32(8) == std::uint32_t(PolyFillMode::Winding) ? PolyFillMode::Winding : PolyFillMode::Alternate;
             break;
+        case emf::kSetMapMode: SetMapMode(r.U32(8)); break;
+        case emf::kSetWindowOrgEx:
+            m_page.windowOrgX = r.I32(8), m_page.windowOrgY = r.I32(12);
+            Remap();
+            break;
+        case emf::kSetViewportOrgEx:
+            m_page.viewportOrgX = r.I32(8), m_page.viewportOrgY = r.I32(12);
+            Remap();
+            break;
+        case emf::kSetWindowExtEx:
+        case emf::kSetViewportExtEx: {
+            // Extents count only where the mode scales freely; zero extents are refused.
+            const std::int32_t cx = r.I32(8), cy = r.I32(12);
+            if (cx == 0 || cy == 0 || (m_page.mode != emf::kMmIsotropic && m_page.mode != emf::kMmAnisotropic))
+                break;
+            if (type == emf::kSetWindowExtEx)
+                m_page.windowExtX = cx, m_page.windowExtY = cy;
+            else
+                m_page.viewportExtX = cx, m_page.viewportExtY = cy;
+            Remap();
+            break;
+        }
         case emf::kSaveDc:
             m_s.Save();
-            m_saved.push_back({m_brush, m_fillMode});
-            ++m_saves;
+            m_saved.push_back({m_brush, m_fillMode, m_page});
             break;
-        case emf::kRestoreDc:
-            if (m_saves > 0) {
-                m_s.Restore();
-                m_brush = m_saved.back().first;
-                m_fillMode = m_saved.back().second;
-                m_saved.pop_back();
-                --m_saves;
-            }
-            break;
+        case emf::kRestoreDc: RestoreDc(r.I32(8)); break;
         case emf::kPolygon: Polygons(r, false, false); break;
         case emf::kPolygon16: Polygons(r, false, true); break;
         case emf::kPolyPolygon: Polygons(r, true, false); break;
         case emf::kPolyPolygon16: Polygons(r, true, true); break;
+        case emf::kPolyline: Polylines(r, false, false); break;
+        case emf::kPolyline16: Polylines(r, false, true); break;
+        case emf::kPolyPolyline: Polylines(r, true, false); break;
+        case emf::kPolyPolyline16: Polylines(r, true, true); break;
+        case emf::kPolylineTo: PolylineTo(r, false); break;
+        case emf::kPolylineTo16: PolylineTo(r, true); break;
+        case emf::kPolyBezier: PolyBezier(r, false, false); break;
+        case emf::kPolyBezier16: PolyBezier(r, true, false); break;
+        case emf::kPolyBezierTo: PolyBezier(r, false, true); break;
+        case emf::kPolyBezierTo16: PolyBezier(r, true, true); break;
         case emf::kMoveToEx: m_s.MoveTo(m_map.P(r.I32(8), r.I32(12))); break;
         case emf::kLineTo: m_s.LineTo(m_map.P(r.I32(8), r.I32(12))); break;
         case emf::kArc:
             m_s.Arc(m_map.R(r.RectL(8)), m_map.P(r.I32(24), r.I32(28)), m_map.P(r.I32(32), r.I32(36)));
             break;
         case emf::kRectangle: {
-            Rect b = m_map.R(r.RectL(8));
+            Rect b = Normalised(m_map.R(r.RectL(8)));
             if (!m_brush.null)
                 m_s.FillRect(b, m_brush.color);
             Outline(b);
             break;
         }
         case emf::kEllipse: {
-            Rect b = m_map.R(r.RectL(8));
+            Rect b = Normalised(m_map.R(r.RectL(8)));
             m_s.Arc(b, Point{b.left, b.top}, Point{b.left, b.top});
             break;
         }
         case emf::kExtSelectClipRgn: Clip(r); break;
         case emf::kExtTextOutW: Text(r); break;
-        case emf::kStretchDiBits: Stretch(r); break;
+        case emf::kStretchDiBits: StretchDib(r); break;
+        case emf::kBitBlt: Blt(r, false); break;
+        case emf::kStretchBlt: Blt(r, true); break;
         default: break;   // records this drawing layer has no use for are skipped
         }
     }
@@ -240,34 +336,162 @@ private:
             m_brush = *b;
     }
 
-    // POLYGON(16) and POLYPOLYGON(16): bounds, [polygon count,] point count, [counts,] points.
-    void Polygons(const emf::RecordReader& r, bool many, bool shortPoints)
+    // A negative level counts back from the last save, a positive one names a save; a level
+    // that was never saved is refused, as the device context would.
+    void RestoreDc(std::int32_t level)
     {
-        const std::uint32_t nPolys = many ? r.U32(24) : 1;
+        const long long depth = (long long)m_saved.size();
+        const long long keep = level < 0 ? depth + level : (long long)level - 1;
+        if (level == 0 || keep < 0 || keep >= depth)
+            return;
+        while ((long long)m_saved.size() > keep) {
+            m_s.Restore();
+            m_brush = m_saved.back().brush;
+            m_fillMode = m_saved.back().fillMode;
+            m_page = m_saved.back().page;
+            m_saved.pop_back();
+        }
+        Remap();
+    }
+
+    // Reference-device pixels per logical unit of a fixed mode, across and down.
+    std::pair<double, double> FixedScale(std::uint32_t mode) const
+    {
+        double unitsPerMm = 1;
+        switch (mode) {
+        case emf::kMmLoMetric: unitsPerMm = 10; break;
+        case emf::kMmHiMetric: unitsPerMm = 100; break;
+        case emf::kMmLoEnglish: unitsPerMm = 100 / 25.4; break;
+        case emf::kMmHiEnglish: unitsPerMm = 1000 / 25.4; break;
+        case emf::kMmTwips: unitsPerMm = 1440 / 25.4; break;
+        default: return {1, 1};
+        }
+        return {m_devW / (m_mmW * unitsPerMm), m_devH / (m_mmH * unitsPerMm)};
+    }
+
+    void SetMapMode(std::uint32_t mode)
+    {
+        if (mode < emf::kMmText || mode > emf::kMmAnisotropic)
+            return;
+        const bool scalable = mode == emf::kMmIsotropic || mode == emf::kMmAnisotropic;
+        if (scalable && m_page.mode != emf::kMmIsotropic && m_page.mode != emf::kMmAnisotropic) {
+            // The free modes start from the scale of the mode before them.
+            const auto [kx, ky] = FixedScale(m_page.mode);
+            const bool yUp = m_page.mode != emf::kMmText;
+            m_page.windowExtX = 1 / kx, m_page.windowExtY = 1 / ky;
+            m_page.viewportExtX = 1, m_page.viewportExtY = yUp ? -1 : 1;
+        }
+        m_page.mode = mode;
+        Remap();
+    }
+
+    void Remap()
+    {
+        const Page& p = m_page;
+        double kx = 1, ky = 1;
+        if (p.mode == emf::kMmIsotropic || p.mode == emf::kMmAnisotropic) {
+            kx = p.viewportExtX / p.windowExtX;
+            ky = p.viewportExtY / p.windowExtY;
+            if (p.mode == emf::kMmIsotropic) {
+                // One scale both ways: the smaller, each axis keeping its direction.
+                const double k = std::min(std::abs(kx), std::abs(ky));
+                kx = std::copysign(k, kx), ky = std::copysign(k, ky);
+            }
+        } else if (p.mode != emf::kMmText) {
+            const auto [fx, fy] = FixedScale(p.mode);
+            kx = fx, ky = -fy;
+        }
+        m_map.kx = kx, m_map.ky = ky;
+        m_map.ox = p.windowOrgX, m_map.oy = p.windowOrgY;
+        m_map.vx = p.viewportOrgX, m_map.vy = p.viewportOrgY;
+    }
+
+    // The point lists of POLY* records: bounds, [list count,] point count, [counts,] points.
+    // nullopt when a count does not fit the record.
+    std::optional<std::vector<std::vector<Point>>> ReadLists(const emf::RecordReader& r, bool many, bool shortPoints) const
+    {
+        const std::uint32_t nLists = many ? r.U32(24) : 1;
         const std::uint32_t nPoints = r.U32(many ? 28 : 24);
         const std::size_t countsAt = many ? 32 : 28;
+        const std::size_t countBytes = many ? std::size_t(nLists) * 4 : 0;
         const std::size_t pointSize = shortPoints ? 4 : 8;
-        if (nPolys == 0 || !r.Has(countsAt, std::size_t(nPolys) * (many ? 4 : 0)))
-            return;
-        const std::size_t pointsAt = countsAt + std::size_t(nPolys) * (many ? 4 : 0);
+        if (nLists == 0 || !r.Has(countsAt, countBytes))
+            return std::nullopt;
+        const std::size_t pointsAt = countsAt + countBytes;
         if (!r.Has(pointsAt, std::size_t(nPoints) * pointSize))
-            return;
-        std::vector<std::vector<Point>> polygons;
+            return std::nullopt;
+        std::vector<std::vector<Point>> lists;
         std::size_t next = 0;
-        for (std::uint32_t i = 0; i < nPolys; ++i) {
+        for (std::uint32_t i = 0; i < nLists; ++i) {
             const std::size_t n = many ? r.U32(countsAt + std::size_t(i) * 4) : nPoints;
             if (n > nPoints - next)
-                return;
-            std::vector<Point> poly;
-            poly.reserve(n);
+                return std::nullopt;
+            std::vector<Point> list;
+            list.reserve(n);
             for (std::size_t k = 0; k < n; ++k, ++next) {
                 const std::size_t at = pointsAt + next * pointSize;
-                poly.push_back(shortPoints ? m_map.P(std::int16_t(r.U16(at)), std::int16_t(r.U16(at + 2)))
+                list.push_back(shortPoints ? m_map.P(std::int16_t(r.U16(at)), std::int16_t(r.U16(at + 2)))
                                            : m_map.P(r.I32(at), r.I32(at + 4)));
             }
-            polygons.push_back(std::move(poly));
+            lists.push_back(std::move(list));
         }
-        m_s.Polygon(polygons, m_brush.null ? std::nullopt : std::optional<ColorRef>(m_brush.color), m_fillMode);
+        return lists;
+    }
+
+    void Polygons(const emf::RecordReader& r, bool many, bool shortPoints)
+    {
+        if (auto polygons = ReadLists(r, many, shortPoints))
+            m_s.Polygon(*polygons, m_brush.null ? std::nullopt : std::optional<ColorRef>(m_brush.color), m_fillMode);
+    }
+
+    // Strokes through the points, leaving the current position where it was.
+    void Stroke(const std::vector<Point>& points)
+    {
+        if (points.size() < 2)
+            return;
+        const Point before = m_s.MoveTo(points.front());
+        for (std::size_t i = 1; i < points.size(); ++i)
+            m_s.LineTo(points[i]);
+        m_s.MoveTo(before);
+    }
+
+    void Polylines(const emf::RecordReader& r, bool many, bool shortPoints)
+    {
+        if (auto lists = ReadLists(r, many, shortPoints))
+            for (const auto& list : *lists)
+                Stroke(list);
+    }
+
+    // Lines on from the current position, which ends at the last point.
+    void PolylineTo(const emf::RecordReader& r, bool shortPoints)
+    {
+        if (auto lists = ReadLists(r, false, shortPoints))
+            for (const Point& p : lists->front())
+                m_s.LineTo(p);
+    }
+
+    // Cubic curves: a start point and three points a curve (the "to" form starts at the
+    // current position and moves it to the end).
+    void PolyBezier(const emf::RecordReader& r, bool shortPoints, bool fromCurrent)
+    {
+        auto lists = ReadLists(r, false, shortPoints);
+        if (!lists)
+            return;
+        std::vector<Point>& pts = lists->front();
+        if (fromCurrent)
+            pts.insert(pts.begin(), m_s.State().position);
+        if (pts.size() < 4 || (pts.size() - 1) % 3 != 0)
+            return;
+        std::vector<Point> line{pts.front()};
+        for (std::size_t i = 0; i + 3 < pts.size(); i += 3)
+            FlattenBezier(pts[i], pts[i + 1], pts[i + 2], pts[i + 3], line);
+        if (fromCurrent) {
+            for (std::size_t i = 1; i < line.size(); ++i)
+                m_s.LineTo(line[i]);
+            m_s.MoveTo(pts.back());
+        } else {
+            Stroke(line);
+        }
     }
 
     void Outline(const Rect& b)
@@ -291,7 +515,7 @@ private:
                 std::vector<Rect> rects;
                 rects.reserve(n);
                 for (std::uint32_t i = 0; i < n; ++i)
-                    rects.push_back(m_map.R(r.RectL(48 + std::size_t(i) * 16)));
+                    rects.push_back(Normalised(m_map.R(r.RectL(48 + std::size_t(i) * 16))));
                 rgn = Region::FromRects(rects);
             }
         }
@@ -333,31 +557,79 @@ private:
         }
         std::optional<Rect> clip;
         if (options & emf::kEtoClipped)
-            clip = m_map.R(r.RectL(56));
+            clip = Normalised(m_map.R(r.RectL(56)));
         m_s.TextOut(ref, text, dx.empty() ? nullptr : &dx, clip ? &*clip : nullptr);
     }
 
-    void Stretch(const emf::RecordReader& r)
+    void StretchDib(const emf::RecordReader& r)
     {
         const std::int32_t xDest = r.I32(24), yDest = r.I32(28), xSrc = r.I32(32), ySrc = r.I32(36);
         const std::int32_t cxSrc = r.I32(40), cySrc = r.I32(44);
-        const std::uint32_t rop = r.U32(68);
+        const std::uint32_t usage = r.U32(64), rop = r.U32(68);
         const std::int32_t cxDest = r.I32(72), cyDest = r.I32(76);
-        auto bm = ReadDib(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60));
-        if (!bm)
+        if (usage != emf::kDibRgbColors)
+            return;   // colour tables of palette indexes need a palette, which is not kept
+        auto dib = ReadDib(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60));
+        if (!dib)
             return;
-        // The source rectangle counts from the bitmap's bottom-left corner.
-        auto clampInt = [](long long v) { return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
-        const long long top = (long long)bm->Height() - ySrc - cySrc;
-        Rect src{xSrc, clampInt(top), clampInt((long long)xSrc + cxSrc), clampInt(top + cySrc)};
-        Rect dest{m_map.X(xDest), m_map.Y(yDest), m_map.X((long long)xDest + cxDest), m_map.Y((long long)yDest + cyDest)};
+        const Bitmap& bm = dib->first;
+        // The source rectangle counts from the bitmap's first row: the bottom one unless the
+        // rows are stored top-down.
+        const long long top = dib->second ? ySrc : (long long)bm.Height() - ySrc - cySrc;
+        const Rect src{xSrc, ClampInt(top), ClampInt((long long)xSrc + cxSrc), ClampInt(top + cySrc)};
+        Draw(bm, src, DestRect(xDest, yDest, cxDest, cyDest), rop);
+    }
+
+    // BITBLT and STRETCHBLT: a source bitmap in device pixels of the source (top-down), or
+    // none for operations that fill with the brush or a fixed colour.
+    void Blt(const emf::RecordReader& r, bool stretch)
+    {
+        const std::int32_t xDest = r.I32(24), yDest = r.I32(28), cxDest = r.I32(32), cyDest = r.I32(36);
+        const std::uint32_t rop = r.U32(40);
+        const Rect dest = Normalised(DestRect(xDest, yDest, cxDest, cyDest));
+        const std::uint32_t usage = r.U32(80), offBmi = r.U32(84), cbBmi = r.U32(88);
+        if (cbBmi == 0) {
+            if (rop == emf::kBlackness)
+                m_s.FillRect(dest, 0);
+            else if (rop == emf::kWhiteness)
+                m_s.FillRect(dest, 0x00FFFFFF);
+            else if (rop == emf::kPatCopy && !m_brush.null)
+                m_s.FillRect(dest, m_brush.color);
+            return;
+        }
+        if (usage != emf::kDibRgbColors)
+            return;
+        auto dib = ReadDib(r, offBmi, cbBmi, r.U32(92), r.U32(96));
+        if (!dib)
+            return;
+        // The source transform's scale and offset place the source rectangle on the bitmap.
+        const double m11 = r.F32(52), m22 = r.F32(64), dx = r.F32(68), dy = r.F32(72);
+        const std::int32_t xSrc = r.I32(44), ySrc = r.I32(48);
+        const std::int32_t cxSrc = stretch ? r.I32(100) : cxDest, cySrc = stretch ? r.I32(104) : cyDest;
+        if (!std::isfinite(m11) || !std::isfinite(m22) || !std::isfinite(dx) || !std::isfinite(dy) || m11 == 0 || m22 == 0)
+            return;
+        const Rect src{Mapping::Clamp(std::floor(xSrc * m11 + dx + 0.5)), Mapping::Clamp(std::floor(ySrc * m22 + dy + 0.5)),
+                       Mapping::Clamp(std::floor((double(xSrc) + cxSrc) * m11 + dx + 0.5)),
+                       Mapping::Clamp(std::floor((double(ySrc) + cySrc) * m22 + dy + 0.5))};
+        Draw(dib->first, src, DestRect(xDest, yDest, cxDest, cyDest), rop);
+    }
+
+    Rect DestRect(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) const
+    {
+        return Rect{m_map.X(x), m_map.Y(y), m_map.X((long long)x + cx), m_map.Y((long long)y + cy)};
+    }
+
+    static int ClampInt(long long v) { return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); }
+
+    void Draw(const Bitmap& bm, const Rect& src, const Rect& dest, std::uint32_t rop)
+    {
         if (rop == std::uint32_t(RasterOp::Copy)) {
-            m_s.StretchBitmap(dest, *bm, src);
+            m_s.StretchBitmap(dest, bm, src);
             return;
         }
         if (rop != std::uint32_t(RasterOp::And) && rop != std::uint32_t(RasterOp::Or))
             return;
-        Rect s = src.Intersect(Rect{0, 0, bm->Width(), bm->Height()});
+        Rect s = src.Intersect(Rect{0, 0, bm.Width(), bm.Height()});
         if (s.IsEmpty() || dest.Width() <= 0 || dest.Height() <= 0)
             return;
         auto part = Bitmap::Create(s.Width(), s.Height());
@@ -365,7 +637,7 @@ private:
             return;
         for (int y = 0; y < s.Height(); ++y)
             for (int x = 0; x < s.Width(); ++x)
-                part->SetPixel(x, y, bm->GetPixel(s.left + x, s.top + y));
+                part->SetPixel(x, y, bm.GetPixel(s.left + x, s.top + y));
         Bitmap scaled = (dest.Width() == s.Width() && dest.Height() == s.Height()) ? std::move(*part)
                                                                                     : Resize(*part, dest.Width(), dest.Height());
         m_s.Blit(dest, scaled, Point{0, 0}, RasterOp(rop));
@@ -373,12 +645,13 @@ private:
 
     SurfaceBase& m_s;
     const Metafile& m_mf;
+    double m_devW = 1, m_devH = 1, m_mmW = 1, m_mmH = 1;
     Mapping m_map;
+    Page m_page;
     std::map<std::uint32_t, Object> m_objects;
     Brush m_brush;
     PolyFillMode m_fillMode = PolyFillMode::Alternate;
-    std::vector<std::pair<Brush, PolyFillMode>> m_saved;
-    int m_saves = 0;
+    std::vector<Saved> m_saved;
     std::optional<Region> m_outerClip;
 };
 

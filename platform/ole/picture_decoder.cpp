@@ -10,41 +10,11 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
     return bytes.size() >= sig.size() && std::equal(sig.begin(), sig.end(), bytes.begin());
 }
 
-std::u16string Number(long long v)
-{
-    std::u16string s;
-    std::string a = std::to_string(v);
-    s.assign(a.begin(), a.end());
-    return s;
-}
-
 } // namespace
 
 bool MakeRaster(int width, int height, DecodedRaster& out, std::u16string& why)
 {
-    if (width <= 0 || height <= 0) {
-        why = u"The picture has no pixels.";
-        return false;
-    }
-    if (width > kMaxPictureDimension || height > kMaxPictureDimension) {
-        why = u"The picture is " + Number(width) + u" x " + Number(height) + u" pixels; pictures up to " +
-              Number(kMaxPictureDimension) + u" x " + Number(kMaxPictureDimension) + u" can be loaded.";
-        return false;
-    }
-    std::optional<zm::gdi::Bitmap> bitmap = zm::gdi::Bitmap::Create(width, height, 0);
-    if (!bitmap) {
-        why = u"The picture is too large to be loaded.";
-        return false;
-    }
-    out.bitmap = std::move(*bitmap);
-    out.mask.clear();
-    return true;
-}
-
-void DropFullMask(DecodedRaster& raster)
-{
-    if (std::all_of(raster.mask.begin(), raster.mask.end(), [](std::uint8_t m) { return m != 0; }))
-        raster.mask.clear();
+    return zm::gdi::MakeDibRaster(width, height, kMaxPictureDimension, out, why);
 }
 
 bool DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out, std::u16string& why)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/metafile.h"
 #include "platform/ole/std_picture.h"
 #include "platform/ole/windows_metafile.h"
@@ -14,12 +15,8 @@
 #include <string>
 #include <vector>
 
-// A raster picture: the colours, and which pixels are opaque (top-down, row-major, 1 byte a
-// pixel; empty when every pixel is).
-struct DecodedRaster {
-    zm::gdi::Bitmap bitmap;
-    std::vector<std::uint8_t> mask;
-};
+// A raster picture: the colours and which pixels are opaque.
+using DecodedRaster = zm::gdi::DibImage;
 
 struct DecodedPicture {
     std::int16_t type = PICTYPE_NONE;
@@ -43,5 +40,4 @@ bool DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out, std
 
 // A raster of width × height checked against the limits; false with why when it is too large.
 bool MakeRaster(int width, int height, DecodedRaster& out, std::u16string& why);
-// Leaves out the mask when every pixel is opaque.
-void DropFullMask(DecodedRaster& raster);
+// DropFullMask (zm::gdi) leaves out the mask when every pixel is opaque.

@@ -164,6 +164,7 @@ private:
     std::unique_ptr<icu::DateFormatSymbols> m_english;
 };
 
+// Format letters are ASCII; the name-folding rule would read U+017F (long s) as the seconds letter.
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool MatchesAt(std::u16string_view s, std::size_t i, std::u16string_view word)

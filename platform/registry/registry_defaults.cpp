@@ -45,7 +45,7 @@ RegistryNode RegistryDefaults::Hive(RegRoot hive)
         path.emplace_back(name);
         return &root.Make(path);
     };
-    folders(u"Shell Folders")->values[u"APPDATA"] = {u"AppData", RegValue::String(appData)};
-    folders(u"User Shell Folders")->values[u"APPDATA"] = {u"AppData", RegValue::ExpandString(appData)};
+    folders(u"Shell Folders")->values[RegistryNode::Fold(u"AppData")] = {u"AppData", RegValue::String(appData)};
+    folders(u"User Shell Folders")->values[RegistryNode::Fold(u"AppData")] = {u"AppData", RegValue::ExpandString(appData)};
     return root;
 }

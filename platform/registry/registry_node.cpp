@@ -1,8 +1,12 @@
 #include "platform/registry/registry_node.h"
 
+#include "platform/text/case_fold.h"
+
 std::u16string RegistryNode::Fold(std::u16string_view name)
 {
-    std::u16string folded(name);
+    std::u16string folded = zm::text::FoldCase(name);
+    // Folded text holds no capital ASCII letter, so raising a-z keeps names apart exactly
+    // while keys enumerate in the registry's upper-case order ("_" after the letters).
     for (char16_t& c : folded)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
     return folded;

@@ -1,5 +1,6 @@
 // RegistryNode: one key of a hive in memory, with its values and subkeys. Names
-// compare without regard to ASCII letter case and keep the case they were made with.
+// compare without regard to letter case (zm::text's folding) and keep the case they
+// were made with.
 #pragma once
 
 #include "platform/registry/registry_value.h"

@@ -217,7 +217,10 @@ int Pictures(const std::string& folder)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     int faults = 0;
-    for (const auto& [name, file] : kPictureNames) {
+    for (const auto& entry : kPictureNames) {
+        // Plain references: clang 14 refuses structured bindings captured by a lambda.
+        const std::string& name = entry.first;
+        const std::string& file = entry.second;
         std::string path = (std::filesystem::path(folder) / (file + ".png")).string();
         int code = WithForm(name, "word", [&](zm::forms::Form& form) {
             auto result = zm::ui::qt::WriteFormPicture(form, path);

@@ -203,6 +203,19 @@ TEST_F(Holders, AControlThatDoesNotComeBackIsReportedAsNothing)
     }
 }
 
+TEST_F(Holders, AButtonWithoutTheAddInsEntryIsRefusedAndNothingIsAdded)
+{
+    try {
+        m_holder.AddControl(nullptr, u"@STAMP-PROP", u"スタンプ プロパティ", msoControlButton, msoButtonIcon, 200, 0,
+                            false, 0);
+        FAIL();
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Source(), u"CZmStampCommandBarRef.AddControl");
+        EXPECT_NE(e.Description().find(u"@STAMP-PROP"), std::u16string::npos);
+    }
+    EXPECT_EQ(m_bar->Controls()->Count(), 0);
+}
+
 struct FaceCase {
     const char* name;
     std::u16string parameter;   // on the control before

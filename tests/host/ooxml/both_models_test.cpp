@@ -297,6 +297,33 @@ TEST_P(BothModels, CustomPropertiesKeepTheirTypeAndRefuseWhatTheHostRefuses)
     EXPECT_EQ(ErrorOf([&] { builtin->Add(u"q", false, msoPropertyTypeString, Variant(u"x")); }), kErrInvalidCall);
 }
 
+TEST_P(BothModels, PropertyNamesMatchWithoutRegardToLetterCaseBeyondAscii)
+{
+    auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);
+    auto props = app->ActiveWorkbook()->CustomDocumentProperties();
+    struct NameCase { std::u16string made, asked; bool same; };
+    const NameCase cases[] = {
+        {u"Approver", u"APPROVER", true},
+        {u"ÄBC", u"äbc", true},
+        {u"ＳＥＡＬ", u"ｓｅａｌ", true},     // full-width Latin
+        {u"ΣΦΡΑΓΙΣ", u"σφραγισ", true},
+        {u"Width", u"Ｗｉｄｔｈ", false},     // width is not case
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zm::text::ToUtf8(c.made));
+        props->Add(c.made, false, msoPropertyTypeString, Variant(u"v"));
+        if (c.same) {
+            EXPECT_EQ(props->Item(c.asked)->Name(), c.made);
+            EXPECT_EQ(ErrorOf([&] { props->Add(c.asked, false, msoPropertyTypeString, Variant(u"x")); }),
+                      kErrInvalidCall);
+            props->Item(c.asked)->Delete();
+            EXPECT_EQ(ErrorOf([&] { props->Item(c.made); }), kErrInvalidCall);
+        } else {
+            EXPECT_EQ(ErrorOf([&] { props->Item(c.asked); }), kErrInvalidCall);
+        }
+    }
+}
+
 TEST_P(BothModels, ExcelSelectionOfAPictureAndTheApplicationState)
 {
     auto app = Open<excel::IApplication>("expense.xlsx", HostKind::Excel);

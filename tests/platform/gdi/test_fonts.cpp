@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SubstituteCase{u"ＭＳ Ｐゴシック", u"IPAPGothic"}, SubstituteCase{u"ＭＳ ゴシック", u"IPAGothic"},
                       SubstituteCase{u"ＭＳ 明朝", u"IPAMincho"}, SubstituteCase{u"ＭＳ Ｐ明朝", u"IPAPMincho"},
                       SubstituteCase{u"MS PGothic", u"IPAPGothic"}, SubstituteCase{u"ms gothic", u"IPAGothic"},
+                      SubstituteCase{u"ｍｓ ゴシック", u"IPAGothic"}, SubstituteCase{u"ｍｓ 明朝", u"IPAMincho"},
                       SubstituteCase{u"MS Mincho", u"IPAMincho"}, SubstituteCase{u"MS PMincho", u"IPAPMincho"},
                       SubstituteCase{u"IPA明朝", u"IPAMincho"}, SubstituteCase{u"", u"IPAPGothic"},
                       SubstituteCase{u"存在しない書体", u"IPAPGothic"}));

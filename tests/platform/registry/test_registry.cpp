@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +121,48 @@ TEST_F(Registry, KeysAreFoundWithoutRegardToCaseAndEnumerateInOrder)
     EXPECT_EQ(RegistryKey::Create(HKEY_CURRENT_USER, std::u16string(u"Software\\") + char16_t(0xD800), KEY_WRITE, missing).hr,
               E_INVALIDARG);
 }
+
+struct NameCase {
+    std::u16string made;
+    std::u16string asked;
+    bool same;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << zm::text::ToUtf8(c.made) << " / " << zm::text::ToUtf8(c.asked); }
+
+class RegistryNames : public ::testing::TestWithParam<NameCase> {
+protected:
+    TemporaryRegistryRoot root;
+};
+
+TEST_P(RegistryNames, KeysAndValuesMatchUnderTheOneFoldingRule)
+{
+    const NameCase& c = GetParam();
+    const std::u16string parentPath = u"Software\\Zelmarc\\";
+    RegistryKey key;
+    ASSERT_TRUE(RegistryKey::Create(HKEY_CURRENT_USER, parentPath + c.made, KEY_ALL_ACCESS, key));
+    ASSERT_TRUE(key.SetString(c.made, u"v"));
+
+    RegistryKey again;
+    EXPECT_EQ(RegistryKey::Open(HKEY_CURRENT_USER, parentPath + c.asked, KEY_READ, again).Succeeded(), c.same);
+    std::u16string text;
+    EXPECT_EQ(key.QueryString(c.asked, text).Succeeded(), c.same);
+    // A second name that folds alike is the same key: one entry, in the case it was made with.
+    ASSERT_TRUE(RegistryKey::Create(HKEY_CURRENT_USER, parentPath + c.asked, KEY_ALL_ACCESS, again));
+    RegistryKey parent;
+    ASSERT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, parentPath, KEY_READ, parent));
+    std::vector<std::u16string> names;
+    ASSERT_TRUE(parent.EnumKeys(names));
+    EXPECT_EQ(names.size(), c.same ? 1u : 2u);
+    EXPECT_EQ(names.front(), c.same ? c.made : std::min(c.made, c.asked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RegistryNames, ::testing::Values(
+    NameCase{u"Zelmarc", u"ZELMARC", true},
+    NameCase{u"ÄBC", u"äbc", true},
+    NameCase{u"ＭＳ Ｐゴシック", u"ｍｓ ｐゴシック", true},   // full-width Latin
+    NameCase{u"ΣΦΡΑΓΙΣ", u"σφραγισ", true},
+    NameCase{u"ABC", u"ＡＢＣ", false},                     // width is not case
+    NameCase{u"印鑑", u"印鑑", true}));
 
 TEST_F(Registry, DeletionOfValuesAndTrees)
 {
