@@ -663,7 +663,11 @@ void QtFormView::Sync(const Control& c, Property what)
     case ControlKind::Slider: {
         auto* bar = static_cast<QSlider*>(w);
         auto& slider = static_cast<const Slider&>(c);
-        bar->setOrientation(slider.SliderOrientation() == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical);
+        const bool vertical = slider.SliderOrientation() == Orientation::Vertical;
+        bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+        // A vertical slider starts at the top, as the forms' sliders do (Qt's start at the bottom).
+        bar->setInvertedAppearance(vertical);
+        bar->setInvertedControls(vertical);
         bar->setRange(slider.Min(), slider.Max());
         bar->setValue(slider.Value());
         break;

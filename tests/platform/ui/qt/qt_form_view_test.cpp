@@ -220,6 +220,15 @@ TEST_F(QtView, ComboBoxTextTakesItsColour)
               QApplication::palette(box).color(QPalette::Active, QPalette::Text));
 }
 
+TEST_F(QtView, VerticalSliderStartsAtTheTop)
+{
+    ShowQuietly();
+    EXPECT_FALSE(Widget<QSlider>(form.sldSize)->invertedAppearance());
+    form.sldSize.SliderOrientation(Orientation::Vertical);
+    EXPECT_EQ(Widget<QSlider>(form.sldSize)->orientation(), Qt::Vertical);
+    EXPECT_TRUE(Widget<QSlider>(form.sldSize)->invertedAppearance());
+}
+
 // Buttons narrower than the style's preferred width pass while their caption fits, and are
 // reported once it does not.
 TEST(QtFormPicture, ButtonsAreMeasuredByTheirCaption)
