@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 template <typename... Interfaces>
 class AddinObject : public ComObject<Interfaces...> {
@@ -49,4 +50,13 @@ HRESULT GuardedCall(Body body)
         ErrorInfo::Set(ComResult::Fail(E_UNEXPECTED, u"An unexpected failure in the add-in."));
         return E_UNEXPECTED;
     }
+}
+
+// An out-value member: the answer of get, or the failure with nothing written.
+template <typename T, typename Get>
+HRESULT GuardedOut(T* p, Get get)
+{
+    if (!p)
+        return E_POINTER;
+    return GuardedCall([&] { *p = get(); });
 }

@@ -1,16 +1,22 @@
-// The add-in module's creatable stamp book ("Ardelix.CZmStampBook"): the
-// book of an add-in object of its own, set up as a connection sets it up
-// but without a host, for programs that draw or list stamps.
+// The COM face of a stamp book. The add-in module's creatable stamp book
+// ("Ardelix.CZmStampBook") is the book of an add-in object of its own, set
+// up as a connection sets it up but without a host, for programs that draw
+// or list stamps; an add-in object's StampBook getter hands out the face of
+// its own book. Through the interface's slots and by name.
 #pragma once
 
 #include "addin/CZmStamp.h"
-#include "addin/addin_object.h"
+#include "addin/dispatched_object.h"
 
 #include "stampbook/_CZmStampBook.h"
 
-class StampBookFace final : public AddinObject<_CZmStampBook> {
+class StampBookFace final : public DispatchedObject<StampBookFace, _CZmStampBook> {
 public:
+    // The creatable class.
     StampBookFace(ComModule* module, IUnknown* outer);
+    // The book of an add-in object, kept alive by the face.
+    explicit StampBookFace(ComPtr<CZmStamp> objZmStamp);
+    static const DispatchTable<StampBookFace>& DispatchMembers();
 
     HRESULT LoadStampIndex() override;
     HRESULT SaveStampIndex() override;
@@ -31,7 +37,7 @@ public:
     HRESULT put_StampImageFormat(std::int32_t nFormat) override;
     HRESULT CreateStampImageFile(const BSTR& bstrPath) override;
     HRESULT SaveUserData() override;
-
+    HRESULT get_StampEngine(_CZmStampEngine** ppEngine) override;
 
 private:
     ~StampBookFace() override;
