@@ -41,6 +41,7 @@ class CZm_DocProps_Custom;
 struct ApprovalStampKind;
 class frmPropertyDocument;
 class frmPropertyStamp;
+class frmPropertyUser;
 class frmStampInfo;
 class dlgConfirmSecurity;
 class frmAbout;
@@ -404,8 +405,10 @@ private:
     std::shared_ptr<frmPropertyStamp> m_frmPropertyStamp;
     std::shared_ptr<frmPropertyDocument> m_frmPropertyDocument;
     std::shared_ptr<frmStampInfo> m_frmStampInfo;
+    std::shared_ptr<frmPropertyUser> m_frmPropertyUser;
     frmPropertyStamp& PropertyStamp();
     frmPropertyDocument& PropertyDocument();
+    frmPropertyUser& PropertyUser();
     frmStampInfo& StampInfo();
 
     // ---- Document property state (owned by the document property work).

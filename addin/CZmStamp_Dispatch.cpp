@@ -5,6 +5,7 @@
 // raised error into the member's automation error.
 #include "addin/CZmStamp.h"
 
+#include "addin/dispatch_rows.h"
 #include "addin/shared_components_face.h"
 #include "addin/stamp_book_face.h"
 #include "addin/stamp_book_user_face.h"
@@ -28,29 +29,17 @@ ComPtr<IUnknown> Owner(S& s)
     return ComPtr<IUnknown>(static_cast<_CZmStamp*>(&s));
 }
 
-#define ZM_GET(id, Name, Type) \
-    {id, u## #Name, Get, [](S& s, DispatchCall& c) { c.Return(Variant(Type(s.Name()))); }, {}, VarTypeOf<Type>()}
-#define ZM_PROP(id, Name, Type)                                             \
-    {id, u## #Name, Let, [](S& s, DispatchCall& c) { s.Name(c.Arg<Type>(0)); }}, ZM_GET(id, Name, Type)
+#define ZM_GET(id, Name, Type) ZM_ROW_GET(id, Name, Type, self)
+#define ZM_PROP(id, Name, Type) ZM_ROW_PROP(id, Name, Type, self)
 // The enumeration lets take 32 bits and narrow them themselves.
 #define ZM_ENUM(id, Name)                                                    \
     {id, u## #Name, Let, [](S& s, DispatchCall& c) { s.Name(c.Arg<I4>(0)); }}, ZM_GET(id, Name, I2)
-#define ZM_FONT(id, Name)                                                                             \
-    {id, u## #Name, Let, [](S& s, DispatchCall& c) { s.Name(c.Arg<ComPtr<IFont>>(0)); }},              \
-    {id, u## #Name, Get, [](S& s, DispatchCall& c) { c.Return(FontVariant(s.Name())); }, {}, VT_DISPATCH}
-#define ZM_FONTS(id, Name)                                                                                        \
-    {id, u## #Name, Let,                                                                                          \
-     [](S& s, DispatchCall& c) { s.Name(c.Arg<I2>(0), c.Arg<ComPtr<IFont>>(1)); }, {u"nIndex"}},                  \
-    {id, u## #Name, Get, [](S& s, DispatchCall& c) { c.Return(FontVariant(s.Name(c.Arg<I2>(0)))); }, {u"nIndex"}, \
-     VT_DISPATCH}
-#define ZM_DO(id, Name) {id, u## #Name, Method, [](S& s, DispatchCall&) { s.Name(); }}
-#define ZM_DO1(id, Name, Type, param) \
-    {id, u## #Name, Method, [](S& s, DispatchCall& c) { s.Name(c.Arg<Type>(0)); }, {param}}
-#define ZM_ASK(id, Name, Result) \
-    {id, u## #Name, Method, [](S& s, DispatchCall& c) { c.Return(Variant(Result(s.Name()))); }, {}, VarTypeOf<Result>()}
-#define ZM_ASK1(id, Name, Type, param, Result)                                                            \
-    {id, u## #Name, Method, [](S& s, DispatchCall& c) { c.Return(Variant(Result(s.Name(c.Arg<Type>(0))))); }, \
-     {param}, VarTypeOf<Result>()}
+#define ZM_FONT(id, Name) ZM_ROW_FONT(id, Name, self)
+#define ZM_FONTS(id, Name) ZM_ROW_FONTS(id, Name, self)
+#define ZM_DO(id, Name) ZM_ROW_DO(id, Name, self)
+#define ZM_DO1(id, Name, Type, param) ZM_ROW_DO1(id, Name, Type, param, self)
+#define ZM_ASK(id, Name, Result) ZM_ROW_ASK(id, Name, Result, self)
+#define ZM_ASK1(id, Name, Type, param, Result) ZM_ROW_ASK1(id, Name, Type, param, Result, self)
 #define ZM_DATE_ASK(id, Name) \
     {id, u## #Name, Method, [](S& s, DispatchCall& c) { c.Return(Variant::Date(s.Name())); }, {}, VT_DATE}
 

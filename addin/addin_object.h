@@ -1,7 +1,7 @@
 // What the add-in module's COM objects add to ComObject: an IDispatch
-// without type information (callers inside and outside the module use the
-// interfaces, no member is reached by name yet), and the guard that turns
-// an error raised inside a member into the HRESULT its caller across the
+// without type information, for objects reached through their interfaces
+// (DispatchedObject answers by name instead), and the guard that turns an
+// error raised inside a member into the HRESULT its caller across the
 // module boundary receives, with the description in the thread's error object.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "addin/stamp_book_user_face.h"
 #include "addin/stamp_engine_face.h"
 #include "addin/stamp_log_face.h"
+#include "addin/stamp_names_face.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ TypeLibraryDescription DescribeArdelixTypeLibrary()
         StampLogFace::DispatchMembers().Describe(),
         FontFace::DispatchMembers().Describe(),
         PictureFilesFace::DispatchMembers().Describe(),
+        StampNamesFace::DispatchMembers().Describe(),
+        StampNameFace::DispatchMembers().Describe(),
         CoClass(CLSID_CZmStampBook, u"CZmStampBook", u"Zelmarc/Office Perlinde Stamp Book", _CZmStampBook::iid),
         CoClass(CLSID_CZmStampBookUser, u"CZmStampBookUser", u"Zelmarc/Office Perlinde User Settings",
                 IID__CZmStampBookUser),

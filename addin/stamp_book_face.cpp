@@ -1,7 +1,9 @@
 #include "addin/stamp_book_face.h"
 
+#include "addin/dispatch_rows.h"
 #include "addin/dispatch_slots.h"
 #include "addin/stamp_engine_face.h"
+#include "addin/stamp_names_face.h"
 
 #include "stampbook/CZmStampError.h"
 
@@ -127,60 +129,106 @@ HRESULT StampBookFace::SaveUserData()
 HRESULT StampBookFace::get_StampEngine(_CZmStampEngine** ppEngine)
 {
     return GuardedOut(ppEngine, [&]() -> _CZmStampEngine* {
-        return new StampEngineFace(ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampBook*>(this)), Book().StampEngine());
+        return new ::StampEngineFace(ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampBook*>(this)), Book().StampEngine());
     });
+}
+
+ComPtr<IDispatch> StampBookFace::StampEngineFace()
+{
+    _CZmStampEngine* engine = nullptr;
+    dispatch_slots::Check(get_StampEngine(&engine));
+    return ComPtr<IDispatch>::Attach(engine);
+}
+
+ComPtr<IDispatch> StampBookFace::StampNamesFace()
+{
+    return ComPtr<IDispatch>::Attach(
+        new ::StampNamesFace(ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampBook*>(this)), Book().StampNames()));
+}
+
+void StampBookFace::SetupBy(IDispatch* objZmStamp)
+{
+    Book().Setup(&CZmStamp::FromDispatch(objZmStamp));
+    m_objSite = ComPtr<IDispatch>(objZmStamp);
 }
 
 namespace {
 
 using F = StampBookFace;
-using B = _CZmStampBook;
-using dispatch_slots::Check;
-using dispatch_slots::Getter;
-using dispatch_slots::IndexedGetter;
-using dispatch_slots::Setter;
+using Text = std::u16string;
+using I2 = std::int16_t;
+using I4 = std::int32_t;
 constexpr auto Get = DispatchAccess::Get;
-constexpr auto Let = DispatchAccess::Let;
 constexpr auto Method = DispatchAccess::Method;
 
-// A method whose one out-value is its answer.
-template <auto Slot>
-void Answer(F& f, DispatchCall& c)
-{
-    bool value = false;
-    Check((f.*Slot)(&value));
-    c.Return(Variant(value));
-}
+#define ZM_BOOK_PROP(id, Name, Type) ZM_ROW_PROP(id, Name, Type, self.Book())
+#define ZM_BOOK_GET(id, Name, Type) ZM_ROW_GET(id, Name, Type, self.Book())
 
-// Identifiers follow the interface's member order.
+// The book's member set, identifiers in its order.
 const DispatchRow<F> kRows[] = {
-    {1, u"LoadStampIndex", Method, [](F& f, DispatchCall&) { Check(f.LoadStampIndex()); }},
-    {2, u"SaveStampIndex", Method, [](F& f, DispatchCall&) { Check(f.SaveStampIndex()); }},
-    {3, u"LoadStampData", Method, Answer<&B::LoadStampData>, {}, VT_BOOL},
-    {4, u"SaveStampData", Method, Answer<&B::SaveStampData>, {}, VT_BOOL},
-    {5, u"SelectStamp", Let, Setter<F, &B::put_SelectStamp>},
-    {5, u"SelectStamp", Get, Getter<F, &B::get_SelectStamp>, {}, VT_BSTR},
-    {6, u"StampIndexModify", Get, Getter<F, &B::get_StampIndexModify>, {}, VT_BOOL},
-    {7, u"StampModify", Let, Setter<F, &B::put_StampModify>},
-    {7, u"StampModify", Get, Getter<F, &B::get_StampModify>, {}, VT_BOOL},
-    {8, u"BaseStampName", Get, Getter<F, &B::get_BaseStampName>, {}, VT_BSTR},
-    {9, u"StampNamesCount", Get, Getter<F, &B::get_StampNamesCount>, {}, VT_I2},
-    {10, u"StampNames", Get, IndexedGetter<F, &B::get_StampNames>, {u"nIndex"}, VT_BSTR},
-    {11, u"IsStampLabel", Method,
-     [](F& f, DispatchCall& c) {
-         bool is = false;
-         Check(f.IsStampLabel(c.Arg<std::u16string>(0), &is));
-         c.Return(Variant(is));
-     },
-     {u"bstrLabel"}, VT_BOOL},
-    {12, u"StampWidth", Get, Getter<F, &B::get_StampWidth>, {}, VT_I2},
-    {13, u"StampHeight", Get, Getter<F, &B::get_StampHeight>, {}, VT_I2},
-    {14, u"StampImageFormat", Let, Setter<F, &B::put_StampImageFormat>},
-    {14, u"StampImageFormat", Get, Getter<F, &B::get_StampImageFormat>, {}, VT_I4},
-    {15, u"CreateStampImageFile", Method,
-     [](F& f, DispatchCall& c) { Check(f.CreateStampImageFile(c.Arg<std::u16string>(0))); }, {u"bstrPath"}},
-    {16, u"SaveUserData", Method, [](F& f, DispatchCall&) { Check(f.SaveUserData()); }},
-    {17, u"StampEngine", Get, Getter<F, &B::get_StampEngine>, {}, VT_DISPATCH},
+    {1, u"Setup", Method, [](F& f, DispatchCall& c) { f.SetupBy(c.Arg<ComPtr<IDispatch>>(0).Get()); }, {u"objZmStamp"}},
+    ZM_ROW_ASK(2, StampFolderPath, Text, self.Book()),
+    ZM_ROW_ASK1(3, NewStamp, Text, u"strNewStamp", bool, self.Book()),
+    ZM_ROW_ASK1(4, CopyStamp, Text, u"strCopyStamp", bool, self.Book()),
+    ZM_ROW_ASK1(5, RemoveStamp, Text, u"strRemoveStamp", bool, self.Book()),
+    ZM_ROW_ASK1(6, RenameStamp, Text, u"strRenameStamp", bool, self.Book()),
+    {7, u"StampEngine", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.StampEngineFace())); }, {}, VT_DISPATCH},
+    ZM_BOOK_PROP(8, SelectStamp, Text),
+    {9, u"StampNames", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.StampNamesFace())); }, {}, VT_DISPATCH},
+    ZM_BOOK_PROP(10, StampIndexModify, bool),
+    ZM_BOOK_PROP(11, StampModify, bool),
+    ZM_BOOK_PROP(12, StampType, I2),
+    ZM_BOOK_PROP(13, StampCaptionText, Text),
+    ZM_BOOK_GET(14, StampCaptionView, Text),
+    ZM_BOOK_PROP(15, StampDateText, Text),
+    ZM_BOOK_GET(16, StampDateView, Text),
+    ZM_BOOK_PROP(17, StampNameText, Text),
+    ZM_BOOK_GET(18, StampNameView, Text),
+    ZM_BOOK_PROP(19, StampCaptionFontAutoSize, bool),
+    ZM_BOOK_PROP(20, StampDateFontAutoSize, bool),
+    ZM_BOOK_PROP(21, StampNameFontAutoSize, bool),
+    ZM_ROW_FONTS(22, StampCaptionFonts, self.Book()),
+    ZM_ROW_FONT(23, StampDateFont, self.Book()),
+    ZM_ROW_FONTS(24, StampNameFonts, self.Book()),
+    ZM_BOOK_PROP(25, StampWidth, I2),
+    ZM_BOOK_PROP(26, StampHeight, I2),
+    ZM_BOOK_PROP(27, StampColor, I4),
+    ZM_BOOK_PROP(28, UserCertifyIcon, bool),
+    ZM_BOOK_PROP(29, FrameShape, I2),
+    ZM_BOOK_PROP(30, FrameWidth, I2),
+    ZM_BOOK_PROP(31, StampPicture, bool),
+    ZM_BOOK_PROP(32, StampPictureFile, Text),
+    ZM_BOOK_PROP(33, StampProtect, bool),
+    ZM_BOOK_PROP(34, StampProtectPassword, Text),
+    ZM_BOOK_PROP(35, StampProtectRowLock, bool),
+    ZM_BOOK_PROP(36, StampVersionUp, bool),
+    ZM_BOOK_PROP(37, StampVersionUpComment, Text),
+    ZM_BOOK_GET(38, StampVersionUpCommentView, Text),
+    ZM_BOOK_PROP(39, StampVersionUpProtect, bool),
+    ZM_BOOK_PROP(40, StampVersionUpProtectPassword, Text),
+    ZM_BOOK_PROP(41, StampApproval, bool),
+    ZM_BOOK_PROP(42, StampApprovalKey, Text),
+    ZM_BOOK_PROP(43, StampApprovalProgram, bool),
+    ZM_BOOK_PROP(44, StampApprovalProgramName, Text),
+    ZM_BOOK_PROP(45, StampApprovalProgramParameter, Text),
+    ZM_BOOK_PROP(46, StampApprovalProgramWindowStyle, I2),
+    ZM_BOOK_PROP(47, StampImageFormat, I4),
+    ZM_BOOK_PROP(48, AttachNote, bool),
+    ZM_BOOK_PROP(49, AttachNoteGroupName, Text),
+    ZM_BOOK_PROP(50, AttachNotePersonalName, Text),
+    ZM_BOOK_PROP(51, AttachNoteMemo, Text),
+    ZM_ROW_FONT(52, AttachNoteFont, self.Book()),
+    ZM_BOOK_PROP(53, AttachNoteColor, I4),
+    ZM_BOOK_PROP(54, StampRotation, I2),
+    ZM_BOOK_PROP(55, StampTrustID, Text),
+    ZM_BOOK_PROP(56, StampTransparent, bool),
+    ZM_BOOK_PROP(57, StampTransparentColor, I4),
+    ZM_ROW_DO1(58, CreateStampImageFile, Text, u"strStampImageFile", self.Book()),
+    ZM_ROW_DO(59, SaveStampIndex, self.Book()),
+    ZM_ROW_DO(60, LoadStampIndex, self.Book()),
+    ZM_ROW_ASK(61, SaveStampData, bool, self.Book()),
+    ZM_ROW_DO(62, DoSaveStampData, self.Book()),
+    ZM_ROW_ASK(63, LoadStampData, bool, self.Book()),
 };
 
 } // namespace

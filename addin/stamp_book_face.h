@@ -16,7 +16,13 @@ public:
     StampBookFace(ComModule* module, IUnknown* outer);
     // The book of an add-in object, kept alive by the face.
     explicit StampBookFace(ComPtr<CZmStamp> objZmStamp);
+    // By name the book's own member set; the slots are those perlinde needs.
     static const DispatchTable<StampBookFace>& DispatchMembers();
+    CZmStampBook& Book() { return m_objZmStamp->StampBook(); }
+    // Setup by name: the add-in object the book and its engine work for from now on.
+    void SetupBy(IDispatch* objZmStamp);
+    ComPtr<IDispatch> StampEngineFace();
+    ComPtr<IDispatch> StampNamesFace();
 
     HRESULT LoadStampIndex() override;
     HRESULT SaveStampIndex() override;
@@ -41,7 +47,7 @@ public:
 
 private:
     ~StampBookFace() override;
-    CZmStampBook& Book() { return m_objZmStamp->StampBook(); }
 
     ComPtr<CZmStamp> m_objZmStamp;
+    ComPtr<IDispatch> m_objSite;   // the add-in object of a Setup by name, kept while the face lives
 };

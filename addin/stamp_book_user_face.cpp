@@ -1,5 +1,6 @@
 #include "addin/stamp_book_user_face.h"
 
+#include "addin/dispatch_rows.h"
 #include "addin/picture_files_face.h"
 
 StampBookUserFace::StampBookUserFace(ComModule* module, IUnknown*)
@@ -27,13 +28,9 @@ constexpr auto Get = DispatchAccess::Get;
 constexpr auto Let = DispatchAccess::Let;
 constexpr auto Method = DispatchAccess::Method;
 
-#define ZM_USER_PROP(id, Name, Type)                                                                            \
-    {id, u## #Name, Let, [](F& f, DispatchCall& c) { f.Settings().Name(c.Arg<Type>(0)); }},                     \
-    {id, u## #Name, Get, [](F& f, DispatchCall& c) { c.Return(Variant(Type(f.Settings().Name()))); }, {},        \
-     VarTypeOf<Type>()}
-#define ZM_USER_READ(id, Name, Type) \
-    {id, u## #Name, Get, [](F& f, DispatchCall& c) { c.Return(Variant(Type(f.Settings().Name()))); }, {}, VarTypeOf<Type>()}
-#define ZM_USER_METHOD(id, Name) {id, u## #Name, Method, [](F& f, DispatchCall&) { f.Settings().Name(); }}
+#define ZM_USER_PROP(id, Name, Type) ZM_ROW_PROP(id, Name, Type, self.Settings())
+#define ZM_USER_READ(id, Name, Type) ZM_ROW_GET(id, Name, Type, self.Settings())
+#define ZM_USER_METHOD(id, Name) ZM_ROW_DO(id, Name, self.Settings())
 
 using Text = std::u16string;
 using I2 = std::int16_t;

@@ -1,6 +1,7 @@
 #include "addin/stamp_ope_face.h"
 
 #include "addin/CZmStamp.h"
+#include "addin/dispatch_rows.h"
 #include "addin/hosts/IZmStampOpe.h"
 
 
@@ -14,15 +15,10 @@ constexpr auto Method = DispatchAccess::Method;
 constexpr char16_t kNotConnected[] =
     u"The add-in is not connected to a host: connect it before calling the host operation object.";
 
-#define ZM_OPE_ASK(id, Name, Result)                                                                     \
-    {id, u## #Name, Method, [](F& f, DispatchCall& c) { c.Return(Variant(Result(f.Ope().Name()))); }, {}, \
-     VarTypeOf<Result>()}
-#define ZM_OPE_ASK1(id, Name, Type, param, Result)                                                              \
-    {id, u## #Name, Method, [](F& f, DispatchCall& c) { c.Return(Variant(Result(f.Ope().Name(c.Arg<Type>(0))))); }, \
-     {param}, VarTypeOf<Result>()}
-#define ZM_OPE_DO(id, Name) {id, u## #Name, Method, [](F& f, DispatchCall&) { f.Ope().Name(); }}
-#define ZM_OPE_DO1(id, Name, Type, param) \
-    {id, u## #Name, Method, [](F& f, DispatchCall& c) { f.Ope().Name(c.Arg<Type>(0)); }, {param}}
+#define ZM_OPE_ASK(id, Name, Result) ZM_ROW_ASK(id, Name, Result, self.Ope())
+#define ZM_OPE_ASK1(id, Name, Type, param, Result) ZM_ROW_ASK1(id, Name, Type, param, Result, self.Ope())
+#define ZM_OPE_DO(id, Name) ZM_ROW_DO(id, Name, self.Ope())
+#define ZM_OPE_DO1(id, Name, Type, param) ZM_ROW_DO1(id, Name, Type, param, self.Ope())
 #define ZM_OPE_OBJECT(id, Name) \
     {id, u## #Name, Method, [](F& f, DispatchCall& c) { c.Return(ObjectVariant(f.Ope().Name())); }, {}, VT_DISPATCH}
 #define ZM_OPE_STAMP(id, Name)                                                                                 \

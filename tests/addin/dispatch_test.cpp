@@ -2,10 +2,12 @@
 // identifiers through the type information, calls through Invoke with their
 // argument conversions, and what a failing call reports.
 #include "tests/addin/call_by_name.h"
+#include "tests/addin/fake_ope.h"
 #include "tests/addin/zm_stamp_fixture.h"
 
 #include "addin/dispatch_table.h"
 
+#include "host/memory/memory_application.h"
 #include "platform/com/type_info.h"
 #include "platform/text/utf.h"
 
@@ -252,6 +254,63 @@ TEST_F(ByName, AMembersRaisedErrorCarriesItsNumberAndDescription)
               DISP_E_EXCEPTION);
     EXPECT_EQ(excep.scode, AddinError(0x97));
     EXPECT_EQ(excep.description, u"m_objImpreskCtl is Nothing");
+}
+
+TEST_F(ByName, TheBooksListAddsInOrderAndWritesTheDrawnEntityNameBack)
+{
+    const ComPtr<IDispatch> book = ObjectOf(Disp(), u"StampBook");
+    Variant created;
+    ASSERT_EQ(Call(*book, u"NewStamp", DISPATCH_METHOD, {Variant(u"a")}, &created), S_OK);
+    EXPECT_EQ(created, Variant(true));
+    const ComPtr<IDispatch> names = ObjectOf(*book, u"StampNames");
+    ASSERT_TRUE(names);
+
+    Variant entity(u"");
+    DispParams params;
+    Variant label(u"B");
+    params.args = {&label, &entity};
+    Variant added;
+    ASSERT_EQ(names->Invoke(zmtest::IdOf(*names, u"AddItem"), GUID_NULL, 0, DISPATCH_METHOD, params, &added, nullptr,
+                            nullptr),
+              S_OK);
+    ASSERT_TRUE(added.pdispVal());
+    EXPECT_FALSE(entity.bstrVal().empty());
+    EXPECT_EQ(GetOf(*added.pdispVal(), u"EntityName"), entity);
+    // "B" sorts before "a"; a label taken whatever its case is refused with nothing.
+    EXPECT_EQ(GetOf(*GetOf(*names, u"Item", {Variant(std::int16_t(0))}).pdispVal(), u"LabelName"), Variant(u"B"));
+    ASSERT_EQ(Call(*names, u"AddItem", DISPATCH_METHOD, {Variant(u"A"), Variant(u"e9")}, &added), S_OK);
+    EXPECT_FALSE(added.pdispVal());
+    EXPECT_EQ(GetOf(*names, u"Count"), Variant(std::int16_t(2)));
+    EXPECT_EQ(m_stamp->StampBook().StampNames().Count(), 2);
+
+    // Settings the book keeps unmarked stay so by name.
+    m_stamp->StampBook().StampModify(false);
+    ASSERT_EQ(Call(*book, u"StampTrustID", DISPATCH_PROPERTYPUT, {Variant(u"T-1")}), S_OK);
+    EXPECT_FALSE(m_stamp->StampBook().StampModify());
+    ExcepInfo excep;
+    EXPECT_EQ(Call(*book, u"Setup", DISPATCH_METHOD, {Variant(names)}, nullptr, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, kErrTypeMismatch);
+}
+
+TEST_F(ByName, TheHostOperationObjectIsReachedWhileConnectedAndRefusesAfterwards)
+{
+    auto state = std::make_shared<zm::host::memory::HostState>();
+    const ComPtr<zm::host::IHostApplication> app = zm::host::memory::MakeMemoryApplication(state);
+    FakeOpe ope;
+    ope.contentsName = u"報告書.docx";
+    m_stamp->Connection(app, FakeComAddIn::Create(), &ope);
+    const ComPtr<IDispatch> byName = ObjectOf(Disp(), u"HostOpe");
+    ASSERT_TRUE(byName);
+    Variant name;
+    ASSERT_EQ(Call(*byName, u"ActiveContentsName", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, &name), S_OK);
+    EXPECT_EQ(name, Variant(u"報告書.docx"));
+    EXPECT_EQ(GetOf(Disp(), u"StampVersionUpOpe"), Variant(m_stamp->StampBook().StampVersionUp() && ope.versionUp));
+
+    m_stamp->Disconnection(0);
+    ExcepInfo excep;
+    EXPECT_EQ(Call(*byName, u"ActiveContentsName", DISPATCH_METHOD, {}, &name, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, kErrObjectVariableNotSet);
+    EXPECT_FALSE(excep.description.empty());
 }
 
 } // namespace

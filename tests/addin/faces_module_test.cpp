@@ -11,10 +11,11 @@
 #include "tests/stampbook/fake_engine_site.h"
 #include "tests/addin/call_by_name.h"
 #include "tests/addin/registered_modules.h"
+#include "platform/activation/type_library_registration.h"
 
 #include "host/addins/add_in_manager.h"
 #include "host/memory/memory_application.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/registry/registry_key.h"
 
 namespace {

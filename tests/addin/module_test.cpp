@@ -10,7 +10,7 @@
 
 #include "host/addins/add_in_manager.h"
 #include "host/memory/memory_application.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/registry/registry_key.h"
 
 namespace {
