@@ -11,7 +11,7 @@
 
 #include "host/commandbars/command_bar_set.h"
 #include "host/memory/memory_application.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/fso/native_path.h"
 #include "platform/ole/picture_decoder.h"
 #include "platform/ui/forms/scripted_user.h"
