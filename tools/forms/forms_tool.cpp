@@ -18,6 +18,7 @@
 #include "dialogs/dlgNewStamp.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyStamp.h"
 #include "dialogs/frmStampInfo.h"
 #include "host/commandbars/command_bar_set.h"
 #include "host/memory/memory_application.h"
@@ -191,6 +192,18 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         std::cout << "password " << (form.m_strNewPassword().empty() ? "empty" : "set") << "\n";
         return code;
     }
+    if (name == "property-stamp" || name == "property-stamp-security" || name == "property-stamp-options") {
+        // A stamp of its own beside the base stamp, shown on the tab the name asks for.
+        AddIn addIn(host);
+        addIn.stamp->NewStamp(u"営業部");
+        frmPropertyStamp form;
+        form.BuildForm(addIn.stamp.Get());
+        form.tabProperty.Tab(name == "property-stamp-security" ? 1 : name == "property-stamp-options" ? 2 : 0);
+        int code = use(form);
+        form.Unload();
+        form.RemoveForm();
+        return code;
+    }
     if (name == "control-about") {
         ImpreskAboutDlg form;
         return use(form);
@@ -203,14 +216,16 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         return code;
     }
     std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, "
-                 "document-list, stamp-info, new-stamp, new-password, property-page, control-about.\n";
+                 "document-list, stamp-info, new-stamp, new-password, property-stamp, property-stamp-security, "
+                 "property-stamp-options, property-page, control-about.\n";
     return 2;
 }
 
 const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
     {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
-    {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
+    {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"},
+    {"property-stamp-security", "frmPropertyStamp-1"}, {"property-stamp-options", "frmPropertyStamp-2"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
 
 int Pictures(const std::string& folder)
 {
@@ -270,7 +285,8 @@ int main(int argc, char** argv)
     pictures->add_option("folder", folder, "Where the pictures go (default: ./forms)");
     std::string name, host = "word", answer;
     auto* show = app.add_subcommand("show", "Open a form on the desktop and wait until it closes");
-    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, property-page or control-about")->required();
+    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, new-stamp, new-password, property-stamp, "
+                              "property-stamp-security, property-stamp-options, property-page or control-about")->required();
     show->add_option("--host", host, "The host whose capabilities the security dialog follows (default word)")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
     show->add_option("--answer", answer, "Without a window system: ok or cancel (default: the form's default)");
