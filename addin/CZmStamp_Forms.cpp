@@ -2,14 +2,14 @@
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
 // the about box and the confirmation dialog. The stamp property dialog, the
-// document's stamp list, the stamp information, the about box and the
-// confirmation (CZmStamp_Stamp.cpp) are wired in; the user settings dialog's
-// steps have nothing to act on yet.
+// user settings window, the document's stamp list, the stamp information,
+// the about box and the confirmation (CZmStamp_Stamp.cpp) are wired in.
 #include "addin/CZmStamp.h"
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
 #include "dialogs/frmPropertyStamp.h"
+#include "dialogs/frmPropertyUser.h"
 #include "dialogs/frmStampInfo.h"
 
 frmPropertyDocument& CZmStamp::PropertyDocument()
@@ -26,6 +26,13 @@ frmPropertyStamp& CZmStamp::PropertyStamp()
     return *m_frmPropertyStamp;
 }
 
+frmPropertyUser& CZmStamp::PropertyUser()
+{
+    if (!m_frmPropertyUser)
+        m_frmPropertyUser = std::make_shared<frmPropertyUser>();
+    return *m_frmPropertyUser;
+}
+
 frmStampInfo& CZmStamp::StampInfo()
 {
     if (!m_frmStampInfo)
@@ -36,6 +43,7 @@ frmStampInfo& CZmStamp::StampInfo()
 void CZmStamp::Forms_Build()
 {
     PropertyStamp().BuildForm(this);
+    PropertyUser().BuildForm(this);
     PropertyDocument().BuildForm(this);
     StampInfo().BuildForm(this);
 }
@@ -43,6 +51,7 @@ void CZmStamp::Forms_Build()
 void CZmStamp::Forms_LoadPropertyForms()
 {
     PropertyStamp().Load();
+    PropertyUser().Load();
 }
 
 namespace {
@@ -74,6 +83,7 @@ void CZmStamp::Forms_Remove()
         m_frmAbout.reset();
     }
     UnloadAndRemove(m_frmPropertyStamp.get());
+    UnloadAndRemove(m_frmPropertyUser.get());
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
@@ -94,9 +104,14 @@ bool CZmStamp::PropertyStamp_IsStampDateItem(const std::u16string& testStr)
 // Modeless, without an owner window.
 void CZmStamp::PropertyStamp_Show() { PropertyStamp().Show(zm::forms::vbModeless); }
 
-void CZmStamp::PropertyUser_Show() {}
+void CZmStamp::PropertyUser_Show() { PropertyUser().Show(zm::forms::vbModeless); }
 
-void CZmStamp::PropertyUser_SetStampOutOfPos01(bool) {}
+void CZmStamp::PropertyUser_SetStampOutOfPos01(bool value)
+{
+    // Only this object's window: a loaded window of another add-in object has its own buffer.
+    if (m_frmPropertyUser && m_frmPropertyUser->IsLoaded())
+        m_frmPropertyUser->SetStampOutOfPos01(value);
+}
 
 void CZmStamp::PropertyDocument_Unload() { PropertyDocument().Unload(); }
 
@@ -117,7 +132,10 @@ void CZmStamp::About_Show()
     m_frmAbout->Show(zm::forms::vbModeless);
 }
 
-bool CZmStamp::IsFormLoaded(const std::u16string&)
+bool CZmStamp::IsFormLoaded(const std::u16string& strName)
 {
+    for (const zm::forms::Form* form : zm::forms::Form::LoadedForms())
+        if (form->Name() == strName)
+            return true;
     return false;
 }
