@@ -82,8 +82,8 @@ protected:
     DecodedRaster PreviewRaster()
     {
         DecodedRaster raster;
-        std::u16string why;
-        EXPECT_TRUE(DecodeBmp(PreviewBytes(), raster, why)) << zm::text::ToUtf8(why);
+        const ComResult decoded = DecodeBmp(PreviewBytes(), raster);
+        EXPECT_TRUE(decoded) << zm::text::ToUtf8(decoded.description);
         return raster;
     }
     std::vector<std::u16string> NewBoxTexts()
