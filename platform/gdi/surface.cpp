@@ -34,21 +34,6 @@ long long FloorDiv2(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 } // namespace
 
-void Device::Polygon(const SurfaceState& state, const std::vector<std::vector<Point>>& polygons,
-                     std::optional<ColorRef> fill, PolyFillMode fillMode)
-{
-    (void)fill, (void)fillMode;
-    if (state.pen.style == PenStyle::Null)
-        return;
-    for (const auto& poly : polygons) {
-        if (poly.size() < 2)
-            continue;
-        for (std::size_t i = 1; i < poly.size(); ++i)
-            Line(state, poly[i - 1], poly[i]);
-        Line(state, poly.back(), poly.front());
-    }
-}
-
 Surface::Surface(std::unique_ptr<Device> device) : m_device(std::move(device)) { m_state.font = DefaultFont(); }
 
 Surface::~Surface() = default;
