@@ -50,7 +50,7 @@ void IgnoringErrors(Step step)
 } // namespace
 
 CZmStamp::CZmStamp(ComModule* module, Factories factories)
-    : AddinObject<_CZmStamp>(module, nullptr), m_factories(std::move(factories))
+    : DispatchedObject(module, nullptr), m_factories(std::move(factories))
 {
     try {
         m_strStampImageFilePath.clear();

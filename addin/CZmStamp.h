@@ -11,14 +11,13 @@
 
 #include "stampbook/CZmStampBook.h"
 #include "stampbook/CZmStampBookUser.h"
-#include "stampbook/CZmStampDateList.h"
 #include "stampbook/CZmStampLog.h"
 #include "stampbook/CZm_FileSystem.h"
 #include "stampbook/IZmStampContext.h"
 #include "stampbook/IZmStampEngineSite.h"
 #include "stampbook/frmSharedComponents.h"
 
-#include "addin/addin_object.h"
+#include "addin/dispatched_object.h"
 #include "addin/hosts/IZmStampOpeSite.h"
 
 #include "host/object_model/com_add_in.h"
@@ -41,12 +40,15 @@ class CZmStampToolBar;
 class CZm_DocProps_Custom;
 struct ApprovalStampKind;
 class frmPropertyDocument;
+class frmPropertyStamp;
+class frmPropertyUser;
 class frmStampInfo;
 class dlgConfirmSecurity;
 class frmAbout;
 
 // The dual interface of the add-in object as other programs and the COM
-// add-in entry see it; callers inside the add-in use CZmStamp itself.
+// add-in entry see it: every member by name (CZmStamp_Dispatch.cpp);
+// callers inside the add-in use CZmStamp itself.
 class _CZmStamp : public IDispatch {
 public:
     // {3C8E2F41-9D6A-4B17-8E25-7F0A1C3D5B62}
@@ -57,7 +59,7 @@ protected:
     ~_CZmStamp() = default;
 };
 
-class CZmStamp final : public AddinObject<_CZmStamp>,
+class CZmStamp final : public DispatchedObject<CZmStamp, _CZmStamp>,
                        public IZmStampContext,
                        public IZmStampEngineSite,
                        public IZmStampOpeSite {
@@ -72,6 +74,12 @@ public:
     // this object. A failure is shown in the error box and the object is
     // created all the same.
     explicit CZmStamp(ComModule* module = nullptr, Factories factories = {});
+
+    // The members by name (CZmStamp_Dispatch.cpp).
+    static const DispatchTable<CZmStamp>& DispatchMembers();
+    // The add-in object behind an object handed in by dispatch; raises the
+    // type mismatch for anything else (nothing included).
+    static CZmStamp& FromDispatch(IUnknown* objZmStamp);
 
     // Public variables of the interface: set by Connection, released by Disconnection.
     ComPtr<zm::host::IHostApplication> m_objHostApp;
@@ -384,7 +392,6 @@ private:
     std::unique_ptr<CZm_FileSystem> m_objFileSystem;
     std::u16string m_strStampImageFilePath;
     std::array<std::u16string, 7> m_strStampImageExt;
-    std::unique_ptr<CZmStampDateList> m_objDateList;   // the stamp dialog's date list meanwhile
 
     // ---- Menu and toolbar state (owned by the bars work; hold the bar
     // objects as std::shared_ptr so that CZmStamp.cpp needs no bar header).
@@ -395,9 +402,13 @@ private:
 
     // ---- The dialogs' window objects (held as std::shared_ptr so that CZmStamp.cpp
     // needs no dialog header), created on first use and kept until disconnection.
+    std::shared_ptr<frmPropertyStamp> m_frmPropertyStamp;
     std::shared_ptr<frmPropertyDocument> m_frmPropertyDocument;
     std::shared_ptr<frmStampInfo> m_frmStampInfo;
+    std::shared_ptr<frmPropertyUser> m_frmPropertyUser;
+    frmPropertyStamp& PropertyStamp();
     frmPropertyDocument& PropertyDocument();
+    frmPropertyUser& PropertyUser();
     frmStampInfo& StampInfo();
 
     // ---- Document property state (owned by the document property work).

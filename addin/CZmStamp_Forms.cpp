@@ -1,15 +1,15 @@
 // The add-in object's dialogs: every step of connection, disconnection and
 // the commands that reaches the stamp property dialog, the user settings
 // dialog, the document's approval-stamp list, the stamp information view,
-// the about box and the confirmation dialog. The document's stamp list, the
-// stamp information, the about box and the confirmation (CZmStamp_Stamp.cpp)
-// are wired in; the property dialogs' steps have nothing to act on yet, and
-// the stamp dialog's date list is read from the user's date-format file
-// meanwhile.
+// the about box and the confirmation dialog. The stamp property dialog, the
+// user settings window, the document's stamp list, the stamp information,
+// the about box and the confirmation (CZmStamp_Stamp.cpp) are wired in.
 #include "addin/CZmStamp.h"
 
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyStamp.h"
+#include "dialogs/frmPropertyUser.h"
 #include "dialogs/frmStampInfo.h"
 
 frmPropertyDocument& CZmStamp::PropertyDocument()
@@ -17,6 +17,20 @@ frmPropertyDocument& CZmStamp::PropertyDocument()
     if (!m_frmPropertyDocument)
         m_frmPropertyDocument = std::make_shared<frmPropertyDocument>();
     return *m_frmPropertyDocument;
+}
+
+frmPropertyStamp& CZmStamp::PropertyStamp()
+{
+    if (!m_frmPropertyStamp)
+        m_frmPropertyStamp = std::make_shared<frmPropertyStamp>();
+    return *m_frmPropertyStamp;
+}
+
+frmPropertyUser& CZmStamp::PropertyUser()
+{
+    if (!m_frmPropertyUser)
+        m_frmPropertyUser = std::make_shared<frmPropertyUser>();
+    return *m_frmPropertyUser;
 }
 
 frmStampInfo& CZmStamp::StampInfo()
@@ -28,11 +42,17 @@ frmStampInfo& CZmStamp::StampInfo()
 
 void CZmStamp::Forms_Build()
 {
+    PropertyStamp().BuildForm(this);
+    PropertyUser().BuildForm(this);
     PropertyDocument().BuildForm(this);
     StampInfo().BuildForm(this);
 }
 
-void CZmStamp::Forms_LoadPropertyForms() {}
+void CZmStamp::Forms_LoadPropertyForms()
+{
+    PropertyStamp().Load();
+    PropertyUser().Load();
+}
 
 namespace {
 
@@ -62,32 +82,36 @@ void CZmStamp::Forms_Remove()
         }
         m_frmAbout.reset();
     }
+    UnloadAndRemove(m_frmPropertyStamp.get());
+    UnloadAndRemove(m_frmPropertyUser.get());
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
 
-void CZmStamp::PropertyStamp_ApllyStampProperty() {}
+void CZmStamp::PropertyStamp_ApllyStampProperty() { PropertyStamp().ApllyStampProperty(); }
 
-void CZmStamp::PropertyStamp_RefreshForm() {}
+void CZmStamp::PropertyStamp_RefreshForm() { PropertyStamp().RefreshForm(); }
 
-void CZmStamp::PropertyStamp_RefreshStamps() {}
+void CZmStamp::PropertyStamp_RefreshStamps() { PropertyStamp().RefreshStamps(); }
 
-void CZmStamp::PropertyStamp_RefreshStampIcon() {}
+void CZmStamp::PropertyStamp_RefreshStampIcon() { PropertyStamp().RefreshStampIcon(); }
 
 bool CZmStamp::PropertyStamp_IsStampDateItem(const std::u16string& testStr)
 {
-    if (!m_objDateList) {
-        m_objDateList = std::make_unique<CZmStampDateList>();
-        m_objDateList->LoadDateFormatFile(UserBook().DateFormatFilePath());
-    }
-    return m_objDateList->IsItem(testStr);
+    return PropertyStamp().IsStampDateItem(testStr);
 }
 
-void CZmStamp::PropertyStamp_Show() {}
+// Modeless, without an owner window.
+void CZmStamp::PropertyStamp_Show() { PropertyStamp().Show(zm::forms::vbModeless); }
 
-void CZmStamp::PropertyUser_Show() {}
+void CZmStamp::PropertyUser_Show() { PropertyUser().Show(zm::forms::vbModeless); }
 
-void CZmStamp::PropertyUser_SetStampOutOfPos01(bool) {}
+void CZmStamp::PropertyUser_SetStampOutOfPos01(bool value)
+{
+    // Only this object's window: a loaded window of another add-in object has its own buffer.
+    if (m_frmPropertyUser && m_frmPropertyUser->IsLoaded())
+        m_frmPropertyUser->SetStampOutOfPos01(value);
+}
 
 void CZmStamp::PropertyDocument_Unload() { PropertyDocument().Unload(); }
 
@@ -108,7 +132,10 @@ void CZmStamp::About_Show()
     m_frmAbout->Show(zm::forms::vbModeless);
 }
 
-bool CZmStamp::IsFormLoaded(const std::u16string&)
+bool CZmStamp::IsFormLoaded(const std::u16string& strName)
 {
+    for (const zm::forms::Form* form : zm::forms::Form::LoadedForms())
+        if (form->Name() == strName)
+            return true;
     return false;
 }

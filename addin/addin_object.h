@@ -1,7 +1,7 @@
 // What the add-in module's COM objects add to ComObject: an IDispatch
-// without type information (callers inside and outside the module use the
-// interfaces, no member is reached by name yet), and the guard that turns
-// an error raised inside a member into the HRESULT its caller across the
+// without type information, for objects reached through their interfaces
+// (DispatchedObject answers by name instead), and the guard that turns an
+// error raised inside a member into the HRESULT its caller across the
 // module boundary receives, with the description in the thread's error object.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 template <typename... Interfaces>
 class AddinObject : public ComObject<Interfaces...> {
@@ -49,4 +50,13 @@ HRESULT GuardedCall(Body body)
         ErrorInfo::Set(ComResult::Fail(E_UNEXPECTED, u"An unexpected failure in the add-in."));
         return E_UNEXPECTED;
     }
+}
+
+// An out-value member: the answer of get, or the failure with nothing written.
+template <typename T, typename Get>
+HRESULT GuardedOut(T* p, Get get)
+{
+    if (!p)
+        return E_POINTER;
+    return GuardedCall([&] { *p = get(); });
 }

@@ -1,8 +1,10 @@
 // The add-in module's exports: the object map of its creatable classes (the
-// three add-in designers, the stamp book and the smart-tag classes) with their class factories, the unload answer from
-// the module's lock count, and registration: the classes and the designers'
-// COM add-in entries for the current user's Word, Excel and PowerPoint,
-// written and removed as one transaction.
+// three add-in designers, the stamp book, the user settings, the stamp log
+// and the smart-tag classes) with their class factories, the unload answer
+// from the module's lock count, the type library, and registration: the
+// classes, the type library and the designers' COM add-in entries for the
+// current user's Word, Excel and PowerPoint, written and removed as one
+// transaction.
 #include "addin/dsrExcel.h"
 #include "addin/dsrPowerPoint.h"
 #include "addin/dsrWord.h"
@@ -11,14 +13,19 @@
 #include "addin/smarttags/CZmStampSmartTag_Zelmarc.h"
 #include "addin/smarttags/SmartTagAction.h"
 #include "addin/smarttags/SmartTagRecognizer.h"
+#include "addin/ardelix_type_library.h"
 #include "addin/stamp_book_face.h"
+#include "addin/stamp_book_user_face.h"
+#include "addin/stamp_log_face.h"
 
 #include "platform/com/class_factory.h"
 #include "platform/com/module_file.h"
 #include "platform/com/server_exports.h"
-#include "platform/com/server_registration.h"
+#include "platform/activation/server_registration.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,11 +80,61 @@ const ClassEntry kClasses[] = {
     {CZmStampSmartTag_Stamp::clsid, ClassFactory::CreatorOf<CZmStampSmartTag_Stamp>(), false},
     {CZmStampSmartTag_Zelmarc::clsid, ClassFactory::CreatorOf<CZmStampSmartTag_Zelmarc>(), false},
     {CLSID_CZmStampBook, ClassFactory::CreatorOf<StampBookFace>(), false},
+    {CLSID_CZmStampBookUser, ClassFactory::CreatorOf<StampBookUserFace>(), false},
+    {CLSID_CZmStampLog, ClassFactory::CreatorOf<StampLogFace>(), false},
 };
 
-// The stamp book, for programs that draw or list the user's stamps.
-const ServerRegistration::Class kStampBookClass{CLSID_CZmStampBook, u"Zelmarc/Office Perlinde Stamp Book",
-                                                kZmStampBookProgId, {}};
+// The stamp model's creatable classes, for programs that draw or list the
+// user's stamps, read the user's settings or write the stamp log.
+const ServerRegistration::Class kModelClasses[] = {
+    {CLSID_CZmStampBook, u"Zelmarc/Office Perlinde Stamp Book", kZmStampBookProgId, {}},
+    {CLSID_CZmStampBookUser, u"Zelmarc/Office Perlinde User Settings", kZmStampBookUserProgId, {}},
+    {CLSID_CZmStampLog, u"Zelmarc/Office Perlinde Stamp Log", kZmStampLogProgId, {}},
+};
+
+// The type library's registration key, and the key its module stands under.
+constexpr char16_t kTypeLibVersion[] = u"1.0";
+constexpr char16_t kTypeLibLocaleKey[] = u"\\0\\linux64";
+
+std::u16string TypeLibKey()
+{
+    return u"TypeLib\\" + LIBID_Ardelix.ToU16String();
+}
+
+// The interfaces other programs find the library from.
+std::vector<std::pair<GUID, std::u16string>> LibraryInterfaces()
+{
+    std::vector<std::pair<GUID, std::u16string>> interfaces;
+    for (const TypeDescription& t : DescribeArdelixTypeLibrary().types)
+        if (t.kind == TKIND_DISPATCH)
+            interfaces.emplace_back(t.guid, t.name);
+    return interfaces;
+}
+
+void AddTypeLibrary(ServerRegistration& reg)
+{
+    RegistryTransaction& tx = reg.Transaction();
+    const std::u16string lib = TypeLibKey();
+    const std::u16string version = lib + u"\\" + kTypeLibVersion;
+    tx.DeleteTree(HKEY_CLASSES_ROOT, lib);
+    tx.SetString(HKEY_CLASSES_ROOT, version, u"", kArdelixTypeLibHelp);
+    tx.SetString(HKEY_CLASSES_ROOT, version + kTypeLibLocaleKey, u"", reg.ModulePath());
+    tx.SetString(HKEY_CLASSES_ROOT, version + u"\\FLAGS", u"", u"0");
+    for (const auto& [iid, name] : LibraryInterfaces()) {
+        const std::u16string key = u"Interface\\" + iid.ToU16String();
+        tx.DeleteTree(HKEY_CLASSES_ROOT, key);
+        tx.SetString(HKEY_CLASSES_ROOT, key, u"", name);
+        tx.SetString(HKEY_CLASSES_ROOT, key + u"\\TypeLib", u"", LIBID_Ardelix.ToU16String());
+        tx.SetString(HKEY_CLASSES_ROOT, key + u"\\TypeLib", u"Version", kTypeLibVersion);
+    }
+}
+
+void RemoveTypeLibrary(ServerRegistration& reg)
+{
+    reg.Transaction().DeleteTree(HKEY_CLASSES_ROOT, TypeLibKey());
+    for (const auto& [iid, name] : LibraryInterfaces())
+        reg.Transaction().DeleteTree(HKEY_CLASSES_ROOT, u"Interface\\" + iid.ToU16String());
+}
 
 ServerRegistration::Class ClassOf(const Designer& d)
 {
@@ -106,6 +163,16 @@ HRESULT DllCanUnloadNow()
     return g_module.CanUnloadNow();
 }
 
+// The stand-in for the type library resource: LoadRegTypeLib finds the
+// module through the keys AddTypeLibrary writes and takes the library here.
+ZM_SERVER_EXPORT HRESULT DllGetTypeLib(ITypeLib** lib)
+{
+    if (!lib)
+        return E_POINTER;
+    *lib = ArdelixTypeLib().Detach();
+    return S_OK;
+}
+
 HRESULT DllRegisterServer()
 {
     ServerRegistration reg(ModuleFile::PathOfU16(&g_module));
@@ -120,7 +187,9 @@ HRESULT DllRegisterServer()
     }
     for (const SmartTagClass& c : kSmartTagClasses)
         reg.AddClass(ClassOf(c));
-    reg.AddClass(kStampBookClass);
+    for (const ServerRegistration::Class& c : kModelClasses)
+        reg.AddClass(c);
+    AddTypeLibrary(reg);
     return reg.Commit();
 }
 
@@ -136,6 +205,8 @@ HRESULT DllUnregisterServer()
     // Keys naming classes nobody serves would be reported by every host start.
     reg.Transaction().DeleteTree(HKEY_CURRENT_USER, kSmartTagRecognizerKey);
     reg.Transaction().DeleteTree(HKEY_CURRENT_USER, kSmartTagActionKey);
-    reg.RemoveClass(kStampBookClass);
+    for (const ServerRegistration::Class& c : kModelClasses)
+        reg.RemoveClass(c);
+    RemoveTypeLibrary(reg);
     return reg.Commit();
 }

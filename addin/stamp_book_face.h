@@ -1,16 +1,28 @@
-// The add-in module's creatable stamp book ("Ardelix.CZmStampBook"): the
-// book of an add-in object of its own, set up as a connection sets it up
-// but without a host, for programs that draw or list stamps.
+// The COM face of a stamp book. The add-in module's creatable stamp book
+// ("Ardelix.CZmStampBook") is the book of an add-in object of its own, set
+// up as a connection sets it up but without a host, for programs that draw
+// or list stamps; an add-in object's StampBook getter hands out the face of
+// its own book. Through the interface's slots and by name.
 #pragma once
 
 #include "addin/CZmStamp.h"
-#include "addin/addin_object.h"
+#include "addin/dispatched_object.h"
 
 #include "stampbook/_CZmStampBook.h"
 
-class StampBookFace final : public AddinObject<_CZmStampBook> {
+class StampBookFace final : public DispatchedObject<StampBookFace, _CZmStampBook> {
 public:
+    // The creatable class.
     StampBookFace(ComModule* module, IUnknown* outer);
+    // The book of an add-in object, kept alive by the face.
+    explicit StampBookFace(ComPtr<CZmStamp> objZmStamp);
+    // By name the book's own member set; the slots are those perlinde needs.
+    static const DispatchTable<StampBookFace>& DispatchMembers();
+    CZmStampBook& Book() { return m_objZmStamp->StampBook(); }
+    // Setup by name: the add-in object the book and its engine work for from now on.
+    void SetupBy(IDispatch* objZmStamp);
+    ComPtr<IDispatch> StampEngineFace();
+    ComPtr<IDispatch> StampNamesFace();
 
     HRESULT LoadStampIndex() override;
     HRESULT SaveStampIndex() override;
@@ -31,11 +43,11 @@ public:
     HRESULT put_StampImageFormat(std::int32_t nFormat) override;
     HRESULT CreateStampImageFile(const BSTR& bstrPath) override;
     HRESULT SaveUserData() override;
-
+    HRESULT get_StampEngine(_CZmStampEngine** ppEngine) override;
 
 private:
     ~StampBookFace() override;
-    CZmStampBook& Book() { return m_objZmStamp->StampBook(); }
 
     ComPtr<CZmStamp> m_objZmStamp;
+    ComPtr<IDispatch> m_objSite;   // the add-in object of a Setup by name, kept while the face lives
 };

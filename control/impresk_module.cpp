@@ -10,7 +10,7 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/module_file.h"
 #include "platform/com/server_exports.h"
-#include "platform/com/server_registration.h"
+#include "platform/activation/server_registration.h"
 
 namespace {
 

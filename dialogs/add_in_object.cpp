@@ -15,3 +15,11 @@ CZmStamp& AddInObject(const ComPtr<CZmStamp>& objZmStamp, const char16_t* source
         throw ComError(kObjectNotSet, u"Object variable or With block variable not set", source);
     return *objZmStamp.Get();
 }
+
+IZmStampOpe& HostOpeOf(CZmStamp& objZmStamp, const char16_t* source)
+{
+    IZmStampOpe* ope = objZmStamp.HostOpe();
+    if (!ope)
+        throw ComError(kObjectNotSet, u"Object variable or With block variable not set", source);
+    return *ope;
+}

@@ -5,5 +5,8 @@
 #include "platform/com/com_ptr.h"
 
 class CZmStamp;
+class IZmStampOpe;
 
 CZmStamp& AddInObject(const ComPtr<CZmStamp>& objZmStamp, const char16_t* source);
+// Its host operation object; the same error when it has none (not connected).
+IZmStampOpe& HostOpeOf(CZmStamp& objZmStamp, const char16_t* source);

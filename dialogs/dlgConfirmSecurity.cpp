@@ -1,5 +1,7 @@
 #include "dialogs/dlgConfirmSecurity.h"
 
+#include "dialogs/add_in_object.h"
+
 #include "addin/CZmStamp.h"
 #include "addin/hosts/IZmStampOpe.h"
 #include "stampbook/CZmStampError.h"
@@ -10,7 +12,7 @@ using namespace zm::forms;
 
 constexpr char16_t kCaption[] = u"セキュリティ指定確認";
 constexpr char16_t kFormLoadLocation[] = u"dlgConfirmSecurity.Form_Load";
-constexpr HRESULT kObjectNotSet = MakeHresult(0x800A0000u + 91);
+constexpr char16_t kSource[] = u"dlgConfirmSecurity";
 
 int BoxState(const CZm_Check& check) { return check.Bool() ? vbChecked : vbUnchecked; }
 
@@ -57,12 +59,10 @@ void dlgConfirmSecurity::Form_Load()
     // Cleared first: a showing whose load fails must not report the OK of the one before.
     m_ok = false;
     try {
-        IZmStampOpe* ope = m_objZmStamp ? m_objZmStamp->HostOpe() : nullptr;
-        if (!ope)
-            throw ComError(kObjectNotSet, u"Object variable or With block variable not set", u"dlgConfirmSecurity");
-        chkStampProtect.Enabled(ope->IsEnabledStampProtect());
-        chkStampVersionUp.Enabled(ope->IsEnabledStampVersionUp());
-        chkStampVersionUpProtect.Enabled(ope->IsEnabledStampVersionUpProtect());
+        IZmStampOpe& ope = HostOpeOf(AddInObject(m_objZmStamp, kSource), kSource);
+        chkStampProtect.Enabled(ope.IsEnabledStampProtect());
+        chkStampVersionUp.Enabled(ope.IsEnabledStampVersionUp());
+        chkStampVersionUpProtect.Enabled(ope.IsEnabledStampVersionUpProtect());
         chkStampProtect.Value(BoxState(*m_objStampProtectCheck()));
         chkStampVersionUp.Value(BoxState(*m_objStampVersionUpCheck()));
         chkStampVersionUpProtect.Value(BoxState(*m_objStampVersionUpProtectCheck()));

@@ -34,32 +34,36 @@ const std::vector<std::u16string>& CZmStampDateList::BuiltInItems()
 
 CZmStampDateList::CZmStampDateList() : m_items(BuiltInItems()) {}
 
-void CZmStampDateList::LoadDateFormatFile(const std::u16string& strPath)
+std::vector<std::u16string> CZmStampDateList::ReadDateFormatFile(const std::u16string& strPath)
 {
+    std::vector<std::u16string> patterns;
     try {
         CZm_FileSystem objFileSystem;
         std::unique_ptr<zm::fso::TextStream> stream = objFileSystem.FS().OpenTextFile(strPath);
         while (!stream->AtEndOfStream()) {
-            std::u16string line = stream->ReadLine();
+            const std::u16string line = stream->ReadLine();
             // A file saved with bare CR line ends reads as one line.
             std::size_t start = 0;
-            for (;;) {
-                const std::size_t cr = line.find(u'\r', start);
-                std::u16string item = TrimSpaces(line.substr(start, cr == std::u16string::npos ? cr : cr - start));
-                if (!IsItem(item))
-                    m_items.push_back(std::move(item));
-                if (cr == std::u16string::npos)
-                    break;
+            while (start <= line.size()) {
+                const std::size_t cr = std::min(line.find(u'\r', start), line.size());
+                std::u16string pattern = TrimSpaces(line.substr(start, cr - start));
+                if (!pattern.empty())
+                    patterns.push_back(std::move(pattern));
                 start = cr + 1;
-                if (start == line.size())
-                    break;
             }
         }
         stream->Close();
     } catch (const std::exception&) {
-        // A missing or unreadable list adds nothing: the built-in patterns
-        // and the lines read so far are the list.
+        // A missing or unreadable list adds nothing more.
     }
+    return patterns;
+}
+
+void CZmStampDateList::LoadDateFormatFile(const std::u16string& strPath)
+{
+    for (std::u16string& pattern : ReadDateFormatFile(strPath))
+        if (!IsItem(pattern))
+            m_items.push_back(std::move(pattern));
 }
 
 bool CZmStampDateList::IsItem(const std::u16string& testStr) const

@@ -16,9 +16,13 @@ public:
     // Starts with the built-in patterns.
     CZmStampDateList();
 
-    // Appends each line of the file, trimmed of spaces at both ends, that is
-    // not an item yet. A missing or unreadable file ends the reading without
-    // a word; the items appended so far stay.
+    // The patterns of a date-format file in file order: each line trimmed of
+    // spaces at both ends, blank lines left out (a pattern of nothing is no
+    // item). Lines end in CR LF, LF or a CR alone. A missing or unreadable
+    // file ends the reading without a word: the lines read so far are given.
+    static std::vector<std::u16string> ReadDateFormatFile(const std::u16string& strPath);
+
+    // Appends each pattern of the file that is not an item yet.
     void LoadDateFormatFile(const std::u16string& strPath);
 
     // Exact, letter case counting.

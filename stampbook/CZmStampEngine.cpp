@@ -5,7 +5,7 @@
 #include "stampbook/certify_icon.h"
 #include "stampbook/modZmStamp.h"
 
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/com_error.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/ole/var_format.h"

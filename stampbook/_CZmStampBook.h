@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class _CZmStampEngine;
+
 // {5D1F7A20-4C83-4E9B-A6D2-0B3E8C7F1A40}
 inline constexpr CLSID CLSID_CZmStampBook =
     MakeGuid(0x5D1F7A20, 0x4C83, 0x4E9B, {0xA6, 0xD2, 0x0B, 0x3E, 0x8C, 0x7F, 0x1A, 0x40});
@@ -49,6 +51,8 @@ public:
     virtual HRESULT CreateStampImageFile(const BSTR& bstrPath) = 0;
     // The user's settings file, written when a setting changed or it is missing.
     virtual HRESULT SaveUserData() = 0;
+    // The engine that draws the selected stamp (stampbook/_CZmStampEngine.h).
+    virtual HRESULT get_StampEngine(_CZmStampEngine** ppEngine) = 0;
 
 protected:
     ~_CZmStampBook() = default;

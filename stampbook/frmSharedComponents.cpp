@@ -4,7 +4,7 @@
 
 #include "platform/activex/form_control_site.h"
 #include "platform/activex/ole_object.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/com_error.h"
 
 namespace {

@@ -14,9 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -79,23 +81,31 @@ const fs::path& World()
 void BM_StampActionOnASmallDocument(benchmark::State& state)
 {
     const fs::path doc = World() / "memo.docx";
-    fs::copy_file(fs::path(ZM_OFFICE_DATA) / "memo.docx", doc, fs::copy_options::overwrite_existing);
-    zm::host::ooxml::OoxmlDocumentOpener opener;
-    zm::host::OpenRequest request;
-    request.path = doc;
-    auto app = opener.Open(request);
-    auto stamp = ComPtr<CZmStamp>::Attach(new CZmStamp());
-    CZmStampOpeWord ope;
-    ope.Setup(app, stamp.Get());
-    stamp->Connection(app, zm::host::MakeHostObject<BenchAddIn>(), &ope);
-    std::int16_t width = stamp->StampWidth();
+    std::int16_t width = 0;
     for (auto _ : state) {
+        // Each round stamps the small document as it was: stamps and records piling up in
+        // one document would measure a large document instead.
+        state.PauseTiming();
+        fs::copy_file(fs::path(ZM_OFFICE_DATA) / "memo.docx", doc, fs::copy_options::overwrite_existing);
+        zm::host::ooxml::OoxmlDocumentOpener opener;
+        zm::host::OpenRequest request;
+        request.path = doc;
+        auto app = opener.Open(request);
+        auto stamp = ComPtr<CZmStamp>::Attach(new CZmStamp());
+        CZmStampOpeWord ope;
+        ope.Setup(app, stamp.Get());
+        stamp->Connection(app, zm::host::MakeHostObject<BenchAddIn>(), &ope);
+        if (width == 0)
+            width = stamp->StampWidth();
         // A changed stamp: its picture is drawn anew, as after an edit.
         stamp->StampWidth(++width % 2 ? width : static_cast<std::int16_t>(width - 1));
+        state.ResumeTiming();
         if (!stamp->Stamp() || !stamp->StampPlaced())
             state.SkipWithError("the stamp did not go in");
+        state.PauseTiming();
+        stamp->Disconnection(0);
+        state.ResumeTiming();
     }
-    stamp->Disconnection(0);
 }
 BENCHMARK(BM_StampActionOnASmallDocument)->Unit(benchmark::kMillisecond);
 
@@ -122,30 +132,62 @@ const fs::path& LargeDocument()
     return path;
 }
 
-void BM_WholeProcess_CopyOf20MB(benchmark::State& state)
+double Seconds(std::chrono::steady_clock::duration d)
 {
-    const fs::path work = World() / "copy.docx";
-    const fs::path& source = LargeDocument();   // made before the timing starts
-    for (auto _ : state)
-        Spawn({"/bin/cp", source.string(), work.string()});
+    return std::chrono::duration<double>(d).count();
 }
-BENCHMARK(BM_WholeProcess_CopyOf20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WholeProcess_PerlindeStampOf20MB(benchmark::State& state)
+// CPU seconds of the children waited for so far.
+double ChildrenCpu()
 {
+    rusage use{};
+    ::getrusage(RUSAGE_CHILDREN, &use);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(use.ru_utime) + s(use.ru_stime);
+}
+
+// Each round copies the document with cp and stamps a fresh copy of it with perlinde, in
+// turn, so that both see the same machine; vs_copy is the stamp's time over the copy's.
+void BM_WholeProcess_PerlindeStampOf20MBVsCopy(benchmark::State& state)
+{
+    const fs::path& source = LargeDocument();   // made before the timing starts
+    const fs::path copy = World() / "copy.docx";
     const fs::path work = World() / "stamped.docx";
-    fs::copy_file(LargeDocument(), work, fs::copy_options::overwrite_existing);
-    for (auto _ : state)
+    double copyWall = 0, stampWall = 0, copyCpu = 0, stampCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(source, work, fs::copy_options::overwrite_existing);
+        double cpu = ChildrenCpu();
+        auto t = std::chrono::steady_clock::now();
+        Spawn({"/bin/cp", source.string(), copy.string()});
+        copyWall += Seconds(std::chrono::steady_clock::now() - t);
+        copyCpu += ChildrenCpu() - cpu;
+        cpu = ChildrenCpu();
+        state.ResumeTiming();
+        t = std::chrono::steady_clock::now();
         if (Spawn({ZM_PERLINDE_PATH, "stamp", work.string()}) != 0)
             state.SkipWithError("perlinde stamp failed");
+        stampWall += Seconds(std::chrono::steady_clock::now() - t);
+        stampCpu += ChildrenCpu() - cpu;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["copy_ms"] = copyWall / n * 1e3;
+    state.counters["vs_copy"] = copyWall > 0 ? stampWall / copyWall : 0;
+    state.counters["cpu_vs_copy"] = copyCpu > 0 ? stampCpu / copyCpu : 0;
 }
-BENCHMARK(BM_WholeProcess_PerlindeStampOf20MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeProcess_PerlindeStampOf20MBVsCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_WholeProcess_PerlindeStartUp(benchmark::State& state)
+// perlinde --help, and perlinde stamps (a listing of the user's stamp book): whole processes.
+void BM_WholeProcess_Perlinde(benchmark::State& state, const char* command)
 {
+    World();
+    Spawn({ZM_PERLINDE_PATH, command});   // the modules registered on first use, untimed
+    const double cpu = ChildrenCpu();
     for (auto _ : state)
-        Spawn({ZM_PERLINDE_PATH, "--help"});
+        Spawn({ZM_PERLINDE_PATH, command});
+    state.counters["cpu_ms"] = (ChildrenCpu() - cpu) / static_cast<double>(state.iterations()) * 1e3;
 }
-BENCHMARK(BM_WholeProcess_PerlindeStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeProcess_Perlinde, help, "--help")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeProcess_Perlinde, stamps, "stamps")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "host/object_model/host_errors.h"
 #include "host/object_model/host_object_impl.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/com_error.h"
 #include "platform/com/error_info.h"
 #include "platform/registry/registry_key.h"

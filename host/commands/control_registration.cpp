@@ -1,9 +1,9 @@
 #include "host/commands/control_registration.h"
 
 #include "control/IImpreskCtl.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/module_file.h"
-#include "platform/com/server_module.h"
+#include "platform/activation/server_module.h"
 #include "platform/fso/file_system_object.h"
 #include "platform/fso/native_path.h"
 #include "platform/text/utf.h"
@@ -13,7 +13,7 @@ namespace zm::host::commands {
 namespace {
 
 struct Module {
-    const char16_t* file;       // in lib/ beside bin/
+    const char16_t* file;       // in lib/, beside the commands' module
     const char16_t* progId;     // a class it serves
     const char16_t* what;       // for messages
 };
@@ -42,10 +42,10 @@ bool CanCreate(const Module& m, std::u16string& strWhy)
     return r.Succeeded();
 }
 
-// The folder of this program, in the system's path form.
-std::u16string ProgramFolder()
+// The folder of the commands' module (lib/), in the system's path form.
+std::u16string ModuleFolder()
 {
-    const std::u16string file = ModuleFile::PathOfU16(reinterpret_cast<const void*>(&ProgramFolder));
+    const std::u16string file = ModuleFile::PathOfU16(reinterpret_cast<const void*>(&ModuleFolder));
     const std::size_t slash = file.find_last_of(u'/');
     return slash == std::u16string::npos ? std::u16string() : file.substr(0, slash);
 }
@@ -56,11 +56,11 @@ bool EnsureRegistered(const Module& m, bool (*ready)(const Module&, std::u16stri
     std::u16string why;
     if (ready(m, why))
         return true;
-    // Installed beside this program, as the build lays it out: bin/perlinde, lib/<module>.
-    const std::u16string bin = ProgramFolder();
-    const std::u16string module = bin + u"/../lib/" + m.file;
+    // Installed beside the commands' module, as the build lays it out: lib/<module>.
+    const std::u16string lib = ModuleFolder();
+    const std::u16string module = lib + u"/" + m.file;
     zm::fso::FileSystemObject fs;
-    if (bin.empty() || !fs.FileExists(zm::fso::SystemPath(zm::text::ToUtf8(module)))) {
+    if (lib.empty() || !fs.FileExists(zm::fso::SystemPath(zm::text::ToUtf8(module)))) {
         strError = std::u16string(m.what) + u" cannot be created (" + why + u"), and its module " + module +
                    u" is missing. Build the project, or register the module with: zmregsvr " + m.file;
         return false;

@@ -18,10 +18,6 @@ namespace zm::host::commands {
 
 namespace {
 
-struct ControlsOptions {
-    std::string host = "word";
-};
-
 struct Offered {
     std::u16string tag;
     std::u16string path;   // bar name, then the captions down to the control
@@ -44,7 +40,9 @@ void Collect(const ComPtr<ICommandBar>& bar, const std::u16string& path, int dep
     }
 }
 
-int Run(const ControlsOptions& o)
+} // namespace
+
+int ControlsCommand(const ControlsOptions& o)
 {
     HostKind kind = o.host == "excel" ? HostKind::Excel : o.host == "powerpoint" ? HostKind::PowerPoint : HostKind::Word;
     // Message boxes of the add-ins' start take their default answer.
@@ -90,21 +88,6 @@ int Run(const ControlsOptions& o)
         code = kExitCommandFailed;
     }
     return code;
-}
-
-} // namespace
-
-Subcommand AddControlsCommand(CLI::App& app)
-{
-    auto o = std::make_shared<ControlsOptions>();
-    CLI::App* controls = app.add_subcommand("controls",
-        "List the toolbar and menu controls the add-ins registered for a host offer: each control's tag "
-        "(for perlinde run FILE --click TAG) and its path of captions (for --menu PATH). The host starts "
-        "on an empty document held in memory, connects its add-ins and closes, as a start of the host does; "
-        "their bars are kept for the next run.");
-    controls->add_option("--host", o->host, "The host (default word)")
-        ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
-    return {controls, [o] { return Run(*o); }};
 }
 
 } // namespace zm::host::commands

@@ -2,10 +2,10 @@
 // host offer, each with its tag (run --click) and its caption path (run --menu).
 #pragma once
 
-#include "host/commands/subcommand.h"
+#include "host/commands/command_table.h"
 
 namespace zm::host::commands {
 
-Subcommand AddControlsCommand(CLI::App& app);
+int ControlsCommand(const ControlsOptions& options);
 
 } // namespace zm::host::commands

@@ -1,6 +1,5 @@
 #include "host/commands/document_options.h"
 
-#include "host/commands/subcommand.h"
 #include "host/object_model/host_kind.h"
 #include "host/ooxml/ooxml_document_opener.h"
 #include "platform/com/com_error.h"
@@ -41,28 +40,6 @@ bool ParseSelection(const std::string& text, DocumentPlace& place)
 } // namespace
 
 void ReportError(const std::u16string& text) { std::cerr << "perlinde: " << zm::text::ToUtf8(text) << "\n"; }
-
-void AddDocumentOptions(CLI::App& command, DocumentOptions& o, bool place)
-{
-    command.add_option("file", o.file, "The document; its extension picks the host (.docx Word, .xlsx Excel, .pptx PowerPoint)")
-        ->required();
-    command.add_option("--host", o.host, "The host, when the extension does not tell it")
-        ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
-    if (!place)
-        return;
-    command.add_option("--selection", o.selection,
-        "Word: the selection as START[:END], UTF-16 offsets into the main text (default: a cursor at the end of the text)");
-    auto* paragraph = command.add_option("--paragraph", o.paragraph,
-        "Word: a cursor at the end of this paragraph of the main text, from 1")->check(CLI::PositiveNumber);
-    auto* bookmark = command.add_option("--bookmark", o.bookmark, "Word: a cursor at the start of this bookmark");
-    paragraph->excludes(bookmark)->excludes("--selection");
-    bookmark->excludes("--selection");
-    command.add_option("--sheet", o.sheet,
-        "Excel: the active sheet (default: the one the file has active, else the first)");
-    command.add_option("--cell", o.cell,
-        "Excel: the active cell, as B3 (default: the one the file stores, else A1)");
-    command.add_option("--slide", o.slide, "PowerPoint: the current slide, from 1 (default 1)")->check(CLI::PositiveNumber);
-}
 
 std::optional<OpenRequest> MakeOpenRequest(const DocumentOptions& o, int& exitCode)
 {

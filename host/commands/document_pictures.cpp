@@ -18,59 +18,67 @@ namespace {
 
 constexpr std::u16string_view kStampKeyPrefix = u"Perlinde.";
 
-DocumentPicture Describe(IShape& shape, std::u16string place, bool hasId)
+bool IsStampKey(std::u16string_view text)
 {
-    DocumentPicture p;
-    p.place = std::move(place);
-    if (hasId) {
-        p.id = shape.Id();
-        p.name = shape.Name();
-    }
-    p.alternativeText = shape.AlternativeText();
-    p.width = shape.Width();
-    p.height = shape.Height();
-    return p;
+    return text.substr(0, kStampKeyPrefix.size()) == kStampKeyPrefix;
 }
 
+// Every property read finds the shape in the document again: a listing of stamps reads the
+// rest only of the pictures whose alternative text is a stamp key.
 template <typename Collection>
-void AddAll(std::vector<DocumentPicture>& out, Collection& shapes, const std::u16string& place, bool hasId)
+void AddAll(std::vector<DocumentPicture>& out, Collection& shapes, const std::u16string& place, bool hasId,
+            bool stampsOnly)
 {
     const std::int32_t count = shapes.Count();
-    for (std::int32_t i = 1; i <= count; ++i)
-        out.push_back(Describe(*shapes.Item(i), place, hasId));
+    for (std::int32_t i = 1; i <= count; ++i) {
+        auto shape = shapes.Item(i);
+        DocumentPicture p;
+        p.alternativeText = shape->AlternativeText();
+        if (stampsOnly && !IsStampKey(p.alternativeText))
+            continue;
+        p.place = place;
+        if (hasId) {
+            p.id = shape->Id();
+            p.name = shape->Name();
+        }
+        p.width = shape->Width();
+        p.height = shape->Height();
+        out.push_back(std::move(p));
+    }
+}
+
+std::vector<DocumentPicture> Pictures(const ComPtr<IHostDocument>& document, bool stampsOnly)
+{
+    std::vector<DocumentPicture> out;
+    if (!document)
+        return out;
+    if (auto word = document.As<word::IDocument>()) {
+        AddAll(out, *word->InlineShapes(), u"inline", false, stampsOnly);
+        AddAll(out, *word->Shapes(), u"floating", true, stampsOnly);
+    } else if (auto workbook = document.As<excel::IWorkbook>()) {
+        auto sheets = workbook->Worksheets();
+        for (std::int32_t i = 1; i <= sheets->Count(); ++i) {
+            auto sheet = sheets->Item(i);
+            AddAll(out, *sheet->Shapes(), sheet->Name(), true, stampsOnly);
+        }
+    } else if (auto presentation = document.As<powerpoint::IPresentation>()) {
+        auto slides = presentation->Slides();
+        for (std::int32_t i = 1; i <= slides->Count(); ++i)
+            AddAll(out, *slides->Item(i)->Shapes(), u"slide " + zm::text::FromUtf8(std::to_string(i)), true, stampsOnly);
+    }
+    return out;
 }
 
 } // namespace
 
 std::vector<DocumentPicture> DocumentPictures(const ComPtr<IHostDocument>& document)
 {
-    std::vector<DocumentPicture> out;
-    if (!document)
-        return out;
-    if (auto word = document.As<word::IDocument>()) {
-        AddAll(out, *word->InlineShapes(), u"inline", false);
-        AddAll(out, *word->Shapes(), u"floating", true);
-    } else if (auto workbook = document.As<excel::IWorkbook>()) {
-        auto sheets = workbook->Worksheets();
-        for (std::int32_t i = 1; i <= sheets->Count(); ++i) {
-            auto sheet = sheets->Item(i);
-            AddAll(out, *sheet->Shapes(), sheet->Name(), true);
-        }
-    } else if (auto presentation = document.As<powerpoint::IPresentation>()) {
-        auto slides = presentation->Slides();
-        for (std::int32_t i = 1; i <= slides->Count(); ++i)
-            AddAll(out, *slides->Item(i)->Shapes(), u"slide " + zm::text::FromUtf8(std::to_string(i)), true);
-    }
-    return out;
+    return Pictures(document, false);
 }
 
 std::vector<DocumentPicture> StampPictures(const ComPtr<IHostDocument>& document)
 {
-    std::vector<DocumentPicture> out;
-    for (DocumentPicture& p : DocumentPictures(document))
-        if (std::u16string_view(p.alternativeText).substr(0, kStampKeyPrefix.size()) == kStampKeyPrefix)
-            out.push_back(std::move(p));
-    return out;
+    return Pictures(document, true);
 }
 
 } // namespace zm::host::commands

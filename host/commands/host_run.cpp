@@ -2,7 +2,7 @@
 
 #include "host/commands/document_options.h"
 #include "host/commands/host_start.h"
-#include "host/commands/subcommand.h"
+#include "host/commands/command_table.h"
 #include "host/memory/memory_document_opener.h"
 #include "host/ooxml/ooxml_document_opener.h"
 #include "platform/com/com_error.h"

@@ -20,11 +20,6 @@ namespace zm::host::commands {
 
 namespace {
 
-struct InfoOptions {
-    DocumentOptions document;
-    bool json = false;
-};
-
 // What the record's icon says of the stamp.
 const char* KindOf(std::int16_t iconIndex)
 {
@@ -64,7 +59,9 @@ std::string Json(const std::u16string& text)
 
 std::string Utf8(const std::u16string& text) { return zm::text::ToUtf8(text); }
 
-int Info(const InfoOptions& o)
+} // namespace
+
+int InfoCommand(const InfoOptions& o)
 {
     int code = kExitOk;
     std::optional<OpenRequest> request = MakeOpenRequest(o.document, code);
@@ -129,21 +126,6 @@ int Info(const InfoOptions& o)
         return kExitDocument;
     }
     return kExitOk;
-}
-
-} // namespace
-
-Subcommand AddInfoCommand(CLI::App& app)
-{
-    auto o = std::make_shared<InfoOptions>();
-    CLI::App* info = app.add_subcommand("info",
-        "Show what a document holds of its stamps: the approval-stamp records in its custom "
-        "properties (who stamped, when, with which stamp, where) and the stamp pictures, found by "
-        "their stamp key. The document is only read.");
-    AddDocumentOptions(*info, o->document, false);
-    info->add_flag("--json", o->json, "Write JSON instead of text");
-    info->footer("Exit codes: 0 shown; 2 wrong command line; 3 the document could not be read.");
-    return {info, [o] { return Info(*o); }};
 }
 
 } // namespace zm::host::commands

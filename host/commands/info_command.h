@@ -2,10 +2,10 @@
 // stamp pictures, as plain text or JSON. Reads the document only.
 #pragma once
 
-#include "host/commands/subcommand.h"
+#include "host/commands/command_table.h"
 
 namespace zm::host::commands {
 
-Subcommand AddInfoCommand(CLI::App& app);
+int InfoCommand(const InfoOptions& options);
 
 } // namespace zm::host::commands

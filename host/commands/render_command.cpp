@@ -5,7 +5,7 @@
 #include "control/IImpreskCtl.h"
 #include "stampbook/_CZmStampBook.h"
 
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/com_error.h"
 #include "platform/com/error_info.h"
 #include "platform/fso/file_system_object.h"
@@ -26,12 +26,6 @@
 namespace zm::host::commands {
 
 namespace {
-
-struct RenderOptions {
-    std::string stamp;
-    std::string format;
-    std::string output;
-};
 
 std::u16string U16(const std::string& s)
 {
@@ -248,28 +242,14 @@ int Guarded(const std::function<int()>& command)
 
 } // namespace
 
-Subcommand AddRenderCommand(CLI::App& app)
+int RenderCommand(const RenderOptions& o)
 {
-    auto options = std::make_shared<RenderOptions>();
-    CLI::App* command = app.add_subcommand(
-        "render", "Draw a stamp of your stamp book into a picture file (the selected stamp unless --stamp names one).");
-    command->add_option("--stamp", options->stamp, "Label of the stamp to draw; \"*\" is the base stamp");
-    command->add_option("--format", options->format, "Picture format (default: from FILE's extension, else png)")
-        ->check(CLI::IsMember({"png", "bmp", "emf"}));
-    command->add_option("-o,--output", options->output, "Picture file to write (replaced when it exists)")
-        ->required();
-    command->footer("The stamp book is the one of your per-user data folder ($XDG_CONFIG_HOME/Zelmarc/Perlinde, "
-                    "else ~/.config/Zelmarc/Perlinde); a new book starts with the base stamp \"*\" and its "
-                    "defaults. The seal control is registered on first use.\n"
-                    "Exit status: 0 drawn; 1 the stamp could not be drawn; 2 wrong usage.");
-    return Subcommand{command, [options] { return Guarded([&] { return RenderStamp(*options); }); }};
+    return Guarded([&] { return RenderStamp(o); });
 }
 
-Subcommand AddStampsCommand(CLI::App& app)
+int StampsCommand()
 {
-    CLI::App* command = app.add_subcommand("stamps", "List the stamps of your stamp book; \">\" marks the selected one.");
-    command->footer("Exit status: 0 listed; 2 wrong usage.");
-    return Subcommand{command, [] { return Guarded(ListBook); }};
+    return Guarded(ListBook);
 }
 
 } // namespace zm::host::commands

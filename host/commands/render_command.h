@@ -2,11 +2,11 @@
 // book into a picture file; perlinde stamps: lists the stamp book.
 #pragma once
 
-#include "host/commands/subcommand.h"
+#include "host/commands/command_table.h"
 
 namespace zm::host::commands {
 
-Subcommand AddRenderCommand(CLI::App& app);
-Subcommand AddStampsCommand(CLI::App& app);
+int RenderCommand(const RenderOptions& options);
+int StampsCommand();
 
 } // namespace zm::host::commands

@@ -2,10 +2,10 @@
 // command and closes.
 #pragma once
 
-#include "host/commands/subcommand.h"
+#include "host/commands/command_table.h"
 
 namespace zm::host::commands {
 
-Subcommand AddRunCommand(CLI::App& app);
+int RunCommand(const RunOptions& options);
 
 } // namespace zm::host::commands

@@ -26,12 +26,6 @@ constexpr char16_t kStampsTag[] = u"@STAMPS";
 constexpr char16_t kStampTag[] = u"@STAMP";
 constexpr char16_t kStampMenuTag[] = u"#STAMP";
 
-struct StampOptions {
-    DocumentOptions document;
-    std::string stamp;
-    std::string answer;
-};
-
 std::u16string U16(const std::string& s) { return zm::text::FromUtf8(s); }
 
 // The document as it was before the command, kept under a second name (a hard link, so
@@ -78,7 +72,9 @@ private:
     std::filesystem::path m_snapshot;
 };
 
-int Stamp(const StampOptions& o)
+} // namespace
+
+int StampCommand(const StampOptions& o)
 {
     HostRunOptions run;
     int code = kExitOk;
@@ -139,29 +135,6 @@ int Stamp(const StampOptions& o)
     }
     std::cout << "Stamped " << o.document.file << (o.stamp.empty() ? "" : " with \"" + o.stamp + "\"") << ".\n";
     return kExitOk;
-}
-
-} // namespace
-
-Subcommand AddStampCommand(CLI::App& app)
-{
-    auto o = std::make_shared<StampOptions>();
-    CLI::App* stamp = app.add_subcommand("stamp",
-        "Put the selected stamp into a document, as the add-in's stamp button does: the host opens "
-        "the document with its add-ins, the stamp goes in at the place the options give, with the "
-        "protection, version, approval record and log line the stamp's settings ask for, and the "
-        "document is saved. When no stamp went in, or the add-in showed an error or a refusal, the "
-        "document stays exactly as it was and the exit code is 1.");
-    AddDocumentOptions(*stamp, o->document, true);
-    stamp->add_option("--stamp", o->stamp,
-        "Choose this stamp of the user's stamp book first, as the toolbar's stamp list does (it stays "
-        "selected); default: the stamp selected now");
-    stamp->add_option("--answer", o->answer,
-        "Answer every message box with this button (ok, cancel, yes, no, abort, retry, ignore); "
-        "default: each box's default button. Boxes are written to stderr.");
-    stamp->footer("Exit codes: 0 stamped and saved; 1 nothing stamped (the document is unchanged); "
-                  "2 wrong command line; 3 the document could not be opened or saved.");
-    return {stamp, [o] { return Stamp(*o); }};
 }
 
 } // namespace zm::host::commands

@@ -3,10 +3,10 @@
 // only when a stamp picture went in and no error was shown on the way.
 #pragma once
 
-#include "host/commands/subcommand.h"
+#include "host/commands/command_table.h"
 
 namespace zm::host::commands {
 
-Subcommand AddStampCommand(CLI::App& app);
+int StampCommand(const StampOptions& options);
 
 } // namespace zm::host::commands

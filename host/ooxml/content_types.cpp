@@ -16,6 +16,14 @@ bool SameNoCase(std::string_view a, std::string_view b)
 
 } // namespace
 
+void ContentTypes::Changing()
+{
+    if (m_changing) {
+        m_changing();
+        m_changing = nullptr;
+    }
+}
+
 std::string ContentTypes::Of(const std::string& part) const
 {
     pugi::xml_node types = m_doc.child("Types");
@@ -37,6 +45,7 @@ bool ContentTypes::EnsureDefault(const std::string& extension, const std::string
     for (pugi::xml_node d : types.children("Default"))
         if (SameNoCase(d.attribute("Extension").value(), extension))
             return false;
+    Changing();
     // Defaults go ahead of the overrides, as writers conventionally keep them.
     pugi::xml_node firstOverride = types.child("Override");
     pugi::xml_node d = firstOverride ? types.insert_child_before("Default", firstOverride) : types.append_child("Default");
@@ -53,9 +62,11 @@ bool ContentTypes::SetOverride(const std::string& part, const std::string& type)
         if (SameNoCase(o.attribute("PartName").value(), name)) {
             if (type == o.attribute("ContentType").value())
                 return false;
+            Changing();
             o.attribute("ContentType") = type.c_str();
             return true;
         }
+    Changing();
     pugi::xml_node o = types.append_child("Override");
     o.append_attribute("PartName") = name.c_str();
     o.append_attribute("ContentType") = type.c_str();

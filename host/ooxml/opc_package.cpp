@@ -210,7 +210,8 @@ pugi::xml_document& OpcPackage::XmlToChange(const std::string& name)
 
 ContentTypes OpcPackage::Types()
 {
-    return ContentTypes(XmlToChange(kContentTypesPart));
+    // Reading the types leaves the part as stored; only a change marks it.
+    return ContentTypes(const_cast<pugi::xml_document&>(Xml(kContentTypesPart)), [this] { XmlToChange(kContentTypesPart); });
 }
 
 Relationships OpcPackage::RelsToChange(const std::string& source)
@@ -305,8 +306,19 @@ void OpcPackage::WritePackage(const std::filesystem::path& target, SaveSteps& st
                            std::strerror(rc) + "); it may be lost if the machine stops now.");
 }
 
+bool OpcPackage::Changed() const
+{
+    for (const auto& [name, changed] : m_xmlChanged)
+        if (changed)
+            return true;
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.data.has_value(); });
+}
+
 void OpcPackage::Save(SaveSteps& steps)
 {
+    // The file holds the package as it is: writing it again would only cost a whole copy.
+    if (!Changed())
+        return;
     FlushXml();
     WritePackage(m_path, steps);
     // Read from the new file from now on; what was changed is in it.

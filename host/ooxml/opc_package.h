@@ -59,7 +59,9 @@ public:
     // "word/media/image" and ".png" give the first free name "word/media/image1.png".
     std::string FreePartName(const std::string& stem, const std::string& extension) const;
 
-    // Saves over the original; then the package reads from the new file.
+    // Whether anything was changed or added since the package was opened or last saved.
+    bool Changed() const;
+    // Saves over the original when something changed; then the package reads from the new file.
     void Save(SaveSteps& steps = SaveSteps::System());
     // Writes the package with its changes to another file (the original is not touched).
     void SaveCopy(const std::filesystem::path& target, SaveSteps& steps = SaveSteps::System());

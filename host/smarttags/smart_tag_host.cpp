@@ -1,7 +1,7 @@
 #include "host/smarttags/smart_tag_host.h"
 
 #include "host/object_model/host_object_impl.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/com_error.h"
 #include "platform/registry/registry_key.h"
 #include "platform/text/utf.h"

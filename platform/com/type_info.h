@@ -155,10 +155,5 @@ ComPtr<ITypeLib> CreateTypeLib(TypeLibraryDescription description);
 // The type information of one type of a library, by its identifier; null when it has none.
 ComPtr<ITypeInfo> TypeInfoOfGuid(ITypeLib* lib, const GUID& guid);
 
-// The library registered under HKEY_CLASSES_ROOT\TypeLib\{libid}\major.minor\lcid (hex)\linux64,
-// taken from that module's DllGetTypeLib. TYPE_E_LIBNOTREGISTERED when the keys are missing,
-// TYPE_E_CANTLOADLIBRARY when the module cannot be loaded or exports no library.
-HRESULT LoadRegTypeLib(const GUID& libid, std::uint16_t majorVersion, std::uint16_t minorVersion, LCID lcid, ITypeLib** lib);
-
 // The export a server module offers its library through.
 using DllGetTypeLibFn = HRESULT (*)(ITypeLib** lib);

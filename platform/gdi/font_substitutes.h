@@ -1,5 +1,7 @@
 // The system's font substitutes: Windows face names the seal texts and stored stamps use,
-// mapped to faces installed here with the same design and metrics class.
+// mapped to faces installed here with the same design and metrics class. The user extends
+// or overrides the built-in table with the values of HKEY_LOCAL_MACHINE's FontSubstitutes key
+// ("Face" or "Face,charset" = "Installed face").
 #pragma once
 
 #include <optional>

@@ -6,12 +6,11 @@
 #include "addin/dsrPowerPoint.h"
 #include "addin/dsrWord.h"
 
-#include "tests/stampbook/user_data_folder.h"
-#include "tests/support/run_program.h"
+#include "tests/addin/registered_modules.h"
 
 #include "host/addins/add_in_manager.h"
 #include "host/memory/memory_application.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/registry/registry_key.h"
 
 namespace {
@@ -36,23 +35,8 @@ const HostCase kHosts[] = {
      u"Ardelix.dsrPowerPoint", u"PowerPoint アドイン電子スタンプ", _dsrPowerPoint::iid},
 };
 
-class Module : public UserDataFolder {
+class Module : public RegisteredModules {
 protected:
-    void TearDown() override
-    {
-        ClassActivation::FreeUnusedLibraries();
-        UserDataFolder::TearDown();
-    }
-    static int Regsvr(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), ZM_REGSVR_PATH);
-        return zmtest::RunProgram(args).exitCode;
-    }
-    static void RegisterBoth()
-    {
-        ASSERT_EQ(Regsvr({"-s", ZM_IMPRESK_PATH}), 0);
-        ASSERT_EQ(Regsvr({"-s", ZM_ARDELIX_PATH}), 0);
-    }
     static std::u16string ReadString(const std::u16string& key, const std::u16string& name)
     {
         RegistryKey k;
@@ -60,11 +44,6 @@ protected:
         if (RegistryKey::Open(HKEY_CURRENT_USER, key, KEY_READ, k).Failed() || k.QueryString(name, value).Failed())
             return u"<missing>";
         return value;
-    }
-    static bool IsClass(const std::u16string& progId)
-    {
-        CLSID clsid;
-        return ClassActivation::CLSIDFromProgID(progId, clsid).Succeeded();
     }
 };
 

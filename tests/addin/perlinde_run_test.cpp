@@ -5,7 +5,7 @@
 #include "tests/stampbook/user_data_folder.h"
 #include "tests/support/run_program.h"
 
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/registry/registry_key.h"
 
 namespace {

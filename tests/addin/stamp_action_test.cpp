@@ -57,6 +57,7 @@ protected:
     {
         UserDataFolder::SetUp();
         m_control = RecordingImpreskCtl::Create();
+        m_control->domainName = m_domainName;
         m_engineControl = RecordingImpreskCtl::Create();
         m_engineControl->pictureBytes = Fixture("seal-96.png");
         CZmStamp::Factories f = Factories();
@@ -127,6 +128,8 @@ protected:
         return props.GetDocPropPasswordString(u"@_SPP");
     }
 
+    // The domain of the account the process runs under, as the control tells it.
+    std::u16string m_domainName = u"SALES";
     // Whoever answers the confirmation: the test, by control name.
     std::shared_ptr<zm::forms::ScriptedUser> m_user = std::make_shared<zm::forms::ScriptedUser>();
     zm::system::ScopedPort<zm::forms::FormDisplay> m_display{m_user};
@@ -351,15 +354,39 @@ TEST_P(StampAction, ABusyHostIsNamedInTheRefusal)
     EXPECT_FALSE(m_stamp->StampPlaced());
 }
 
+// An account of no domain (or one whose domain cannot be found).
+class StampActionWithoutDomain : public StampAction {
+protected:
+    void SetUp() override
+    {
+        m_domainName.clear();
+        StampAction::SetUp();
+    }
+};
+
+TEST_P(StampActionWithoutDomain, TheKeyKeepsAnEmptyDomainBetweenItsDots)
+{
+    ASSERT_EQ(m_stamp->DomainName(), u"");
+    ASSERT_FALSE(m_stamp->UserName().empty());
+    ASSERT_TRUE(m_stamp->Stamp());
+    auto pictures = Pictures();
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.back()->AlternativeText(), u"Perlinde.." + m_stamp->UserName() + u".*");
+}
+
+std::string HostName(const ::testing::TestParamInfo<HostKind>& info)
+{
+    switch (info.param) {
+    case HostKind::Word: return "Word";
+    case HostKind::Excel: return "Excel";
+    case HostKind::PowerPoint: break;
+    }
+    return "PowerPoint";
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, StampAction,
-                         ::testing::Values(HostKind::Word, HostKind::Excel, HostKind::PowerPoint),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case HostKind::Word: return std::string("Word");
-                             case HostKind::Excel: return std::string("Excel");
-                             case HostKind::PowerPoint: break;
-                             }
-                             return std::string("PowerPoint");
-                         });
+                         ::testing::Values(HostKind::Word, HostKind::Excel, HostKind::PowerPoint), HostName);
+INSTANTIATE_TEST_SUITE_P(Hosts, StampActionWithoutDomain,
+                         ::testing::Values(HostKind::Word, HostKind::Excel, HostKind::PowerPoint), HostName);
 
 } // namespace

@@ -9,7 +9,8 @@
 #include "platform/ole/persist_stream.h"
 #include "platform/ole/stream.h"
 
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
+#include "platform/activation/type_library_registration.h"
 #include "platform/ole/std_font.h"
 #include "platform/registry/registry_key.h"
 #include "platform/text/utf.h"

@@ -3,17 +3,10 @@
 #include "dialogs/dlgConfirmSecurity.h"
 #include "dialogs/dlgConfirmStampActionProperty.h"
 
-#include "addin/hosts/CZmStampOpeExcel.h"
-#include "addin/hosts/CZmStampOpePowerPoint.h"
-#include "addin/hosts/CZmStampOpeWord.h"
-#include "tests/addin/zm_stamp_fixture.h"
 #include "tests/dialogs/form_picture_check.h"
+#include "tests/dialogs/hosted_stamp_fixture.h"
 
-#include "host/commandbars/command_bar_set.h"
-#include "host/memory/memory_application.h"
-#include "tests/addin/commandbars/fake_com_add_in.h"
 #include "platform/ui/forms/headless_display.h"
-#include "platform/ui/forms/scripted_user.h"
 
 #include <array>
 #include <sstream>
@@ -24,28 +17,13 @@ using zm::forms::Form;
 using zm::forms::ScriptedUser;
 using Checks = std::array<bool, 3>;   // protect, version up, version-up protect
 
-class ConfirmTest : public ZmStampTest {
+class ConfirmTest : public HostedStampTest {
 protected:
-    void Connect(std::unique_ptr<IZmStampOpe> ope)
-    {
-        m_ope = std::move(ope);
-        // An in-memory host with bars of its own; the dialogs only ask the operation object.
-        auto state = std::make_shared<zm::host::memory::HostState>();
-        m_bars = zm::host::CommandBarSet::Create(zm::host::HostKind::Word);
-        state->commandBars = m_bars->CommandBars();
-        m_stamp->Connection(zm::host::memory::MakeMemoryApplication(state),
-                            zm::host::MakeHostObject<FakeComAddIn>(), m_ope.get());
-        m_seenBoxes = m_boxes->Shown().size();
-    }
     void TearDown() override
     {
         security.RemoveForm();
         clear.RemoveForm();
-        if (m_ope)
-            m_stamp->Disconnection(0);
-        if (m_bars)
-            m_bars->DisconnectSinks();
-        ZmStampTest::TearDown();
+        HostedStampTest::TearDown();
     }
     void Preset(Checks c)
     {
@@ -58,17 +36,7 @@ protected:
         return {security.m_objStampProtectCheck()->Bool(), security.m_objStampVersionUpCheck()->Bool(),
                 security.m_objStampVersionUpProtectCheck()->Bool()};
     }
-    std::vector<std::u16string> NewBoxTexts()
-    {
-        auto texts = BoxTexts();
-        return {texts.begin() + std::ptrdiff_t(m_seenBoxes), texts.end()};
-    }
 
-    std::unique_ptr<IZmStampOpe> m_ope;
-    std::shared_ptr<zm::host::CommandBarSet> m_bars;
-    std::size_t m_seenBoxes = 0;
-    std::shared_ptr<ScriptedUser> user = std::make_shared<ScriptedUser>();
-    zm::system::ScopedPort<zm::forms::FormDisplay> display{user};
     dlgConfirmSecurity security;
     dlgConfirmStampActionProperty clear;
 };

@@ -2,16 +2,11 @@
 #include "dialogs/dlgNewPassword.h"
 #include "dialogs/dlgNewStamp.h"
 
-#include "addin/hosts/CZmStampOpeWord.h"
-#include "tests/addin/zm_stamp_fixture.h"
 #include "tests/dialogs/form_picture_check.h"
+#include "tests/dialogs/hosted_stamp_fixture.h"
 #include "stampbook/modZmStamp.h"
 
-#include "host/commandbars/command_bar_set.h"
-#include "host/memory/memory_application.h"
-#include "tests/addin/commandbars/fake_com_add_in.h"
 #include "platform/ui/forms/headless_display.h"
-#include "platform/ui/forms/scripted_user.h"
 
 #include <sstream>
 
@@ -26,16 +21,12 @@ constexpr char16_t kExists[] = u"入力したスタンプ名は既に存在し�
 constexpr char16_t kMismatch[] = u"入力したパスワードが一致しません。\r\n"
                                  u"設定するパスワードを両方のテキストボックスに入力してください。";
 
-class NewDialogsTest : public ZmStampTest {
+class NewDialogsTest : public HostedStampTest {
 protected:
     void SetUp() override
     {
-        ZmStampTest::SetUp();
-        auto state = std::make_shared<zm::host::memory::HostState>();
-        m_bars = zm::host::CommandBarSet::Create(zm::host::HostKind::Word);
-        state->commandBars = m_bars->CommandBars();
-        m_stamp->Connection(zm::host::memory::MakeMemoryApplication(state),
-                            zm::host::MakeHostObject<FakeComAddIn>(), &m_ope);
+        HostedStampTest::SetUp();
+        Connect(zm::host::HostKind::Word);
         ASSERT_TRUE(m_stamp->StampBook().NewStamp(u"Sales"));
         m_seenBoxes = m_boxes->Shown().size();
         stamp.BuildForm(m_stamp.Get());
@@ -43,21 +34,9 @@ protected:
     void TearDown() override
     {
         stamp.RemoveForm();
-        m_stamp->Disconnection(0);
-        m_bars->DisconnectSinks();
-        ZmStampTest::TearDown();
-    }
-    std::vector<std::u16string> NewBoxTexts()
-    {
-        auto texts = BoxTexts();
-        return {texts.begin() + std::ptrdiff_t(m_seenBoxes), texts.end()};
+        HostedStampTest::TearDown();
     }
 
-    CZmStampOpeWord m_ope;
-    std::shared_ptr<zm::host::CommandBarSet> m_bars;
-    std::size_t m_seenBoxes = 0;
-    std::shared_ptr<ScriptedUser> user = std::make_shared<ScriptedUser>();
-    zm::system::ScopedPort<zm::forms::FormDisplay> display{user};
     dlgNewStamp stamp;
     dlgNewPassword password;
 };

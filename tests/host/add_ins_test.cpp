@@ -10,7 +10,7 @@
 #include "host/object_model/host_object_impl.h"
 #include "host/object_model/word/word_application.h"
 #include "host/smarttags/smart_tag_host.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/server_exports.h"
 #include "platform/registry/registry_key.h"
 #include "platform/system/scoped_port.h"

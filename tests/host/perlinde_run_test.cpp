@@ -182,6 +182,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerlindeUsage, ::testing::Values(
     UsageCase{"MissingMenuItem", {"run", "a.docx", "--in-memory", "--menu", "Tools/Nothing"}, 1, "no control \"Tools/Nothing\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The command line is the program alone; its commands live in a module of lib/. A program
+// found without it still shows its help, and a command says what is missing and what to do.
+TEST_F(PerlindeRun, WithoutItsCommandsModuleTheProgramStillHelpsAndSaysWhatIsMissing)
+{
+    const std::filesystem::path bin = std::filesystem::path(m_root.Path()) / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(ZMTEST_PERLINDE_PATH, bin / "perlinde");
+    RunResult help = zmtest::RunProgram({(bin / "perlinde").string(), "stamp", "--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_NE(help.output.find("--stamp"), std::string::npos) << help.output;
+    RunResult stamps = zmtest::RunProgram({(bin / "perlinde").string(), "stamps"});
+    EXPECT_EQ(stamps.exitCode, 1) << stamps.output;
+    EXPECT_NE(stamps.output.find("libPerlindeCommands.so cannot be loaded"), std::string::npos) << stamps.output;
+    EXPECT_NE(stamps.output.find("reinstall"), std::string::npos) << stamps.output;
+}
+
 } // namespace
 
 namespace {

@@ -37,14 +37,14 @@ TEST_F(DateList, TheBuiltInPatternsComeFirstInTheirOrder)
     EXPECT_FALSE(m_list.IsItem(u"YY/MM/DD"));
 }
 
-TEST_F(DateList, FileLinesAreTrimmedAndAddedOnce)
+TEST_F(DateList, FileLinesAreTrimmedAndAddedOnceAndBlankLinesAddNothing)
 {
-    Write("yyyy/mm/dd\r\n  dd.mm.yyyy  \r\ndd.mm.yyyy\r\n\r\n\r\nmm-dd\ryyyy年\n");
+    Write("yyyy/mm/dd\r\n  dd.mm.yyyy  \r\ndd.mm.yyyy\r\n\r\n   \r\nmm-dd\r\ryyyy年\n");
     m_list.LoadDateFormatFile(Path());
     const std::vector<std::u16string> added(m_list.Items().begin() + 28, m_list.Items().end());
-    EXPECT_EQ(added, (std::vector<std::u16string>{u"dd.mm.yyyy", u"", u"mm-dd", u"yyyy年"}));
+    EXPECT_EQ(added, (std::vector<std::u16string>{u"dd.mm.yyyy", u"mm-dd", u"yyyy年"}));
     m_list.LoadDateFormatFile(Path());   // a reload adds nothing it has
-    EXPECT_EQ(m_list.Items().size(), 32u);
+    EXPECT_EQ(m_list.Items().size(), 31u);
 }
 
 TEST_F(DateList, AMissingFileAddsNothing)

@@ -8,7 +8,7 @@
 #include "tests/stampbook/user_data_folder.h"
 
 #include "platform/activex/ole_object.h"
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/ole/picture_decoder.h"
 
 #include <gtest/gtest.h>

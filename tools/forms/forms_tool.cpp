@@ -18,12 +18,14 @@
 #include "dialogs/dlgNewStamp.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyUser.h"
 #include "dialogs/frmStampInfo.h"
 #include "host/commandbars/command_bar_set.h"
 #include "host/memory/memory_application.h"
 #include "platform/system/scoped_port.h"
 #include "platform/text/utf.h"
 #include "platform/ui/forms/headless_display.h"
+#include "platform/ui/forms/tab_strip.h"
 #include "platform/ui/qt/qt_application.h"
 #include "platform/ui/qt/qt_form_picture.h"
 #include "platform/ui/qt/qt_window_system.h"
@@ -191,6 +193,15 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         std::cout << "password " << (form.m_strNewPassword().empty() ? "empty" : "set") << "\n";
         return code;
     }
+    if (name == "user-settings") {
+        AddIn addIn(host);
+        frmPropertyUser form;
+        form.BuildForm(addIn.stamp.Get());
+        int code = use(form);
+        form.Unload();
+        form.RemoveForm();
+        return code;
+    }
     if (name == "control-about") {
         ImpreskAboutDlg form;
         return use(form);
@@ -203,14 +214,52 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         return code;
     }
     std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, "
-                 "document-list, stamp-info, new-stamp, new-password, property-page, control-about.\n";
+                 "document-list, stamp-info, new-stamp, new-password, user-settings, property-page, control-about.\n";
     return 2;
 }
 
 const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
     {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
-    {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
+    {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"},
+    {"user-settings", "frmPropertyUser"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
+
+// The tab control of a form with more than one tab, else nullptr.
+zm::forms::TabStrip* TabsOf(zm::forms::Form& form)
+{
+    form.Load();
+    for (zm::forms::Control* c : form.Controls())
+        if (c->Kind() == zm::forms::ControlKind::TabStrip) {
+            auto* tabs = static_cast<zm::forms::TabStrip*>(c);
+            return tabs->Tabs().size() > 1 ? tabs : nullptr;
+        }
+    return nullptr;
+}
+
+// One picture of the form, or one per tab (FILE-tabN.png) when it has several.
+int WritePictures(zm::forms::Form& form, const std::string& folder, const std::string& file)
+{
+    zm::forms::TabStrip* tabs = TabsOf(form);
+    const int count = tabs ? int(tabs->Tabs().size()) : 1;
+    int faults = 0;
+    for (int t = 0; t < count; ++t) {
+        if (tabs)
+            tabs->Tab(t);
+        const std::string name = tabs ? file + "-tab" + std::to_string(t) : file;
+        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        auto result = zm::ui::qt::WriteFormPicture(form, path);
+        if (!result.written) {
+            std::cerr << "forms: " << name << ": " << result.error << "\n";
+            ++faults;
+            continue;
+        }
+        std::cout << path << "\n";
+        for (const auto& p : result.problems)
+            std::cout << "  " << p << "\n";
+        faults += !result.problems.empty();
+    }
+    return faults == 0 ? 0 : 1;
+}
 
 int Pictures(const std::string& folder)
 {
@@ -221,18 +270,7 @@ int Pictures(const std::string& folder)
         // Plain references: clang 14 refuses structured bindings captured by a lambda.
         const std::string& name = entry.first;
         const std::string& file = entry.second;
-        std::string path = (std::filesystem::path(folder) / (file + ".png")).string();
-        int code = WithForm(name, "word", [&](zm::forms::Form& form) {
-            auto result = zm::ui::qt::WriteFormPicture(form, path);
-            if (!result.written) {
-                std::cerr << "forms: " << file << ": " << result.error << "\n";
-                return 1;
-            }
-            std::cout << path << "\n";
-            for (const auto& p : result.problems)
-                std::cout << "  " << p << "\n";
-            return result.problems.empty() ? 0 : 1;
-        });
+        int code = WithForm(name, "word", [&](zm::forms::Form& form) { return WritePictures(form, folder, file); });
         faults += code != 0;
     }
     return faults == 0 ? 0 : 1;
@@ -270,8 +308,8 @@ int main(int argc, char** argv)
     pictures->add_option("folder", folder, "Where the pictures go (default: ./forms)");
     std::string name, host = "word", answer;
     auto* show = app.add_subcommand("show", "Open a form on the desktop and wait until it closes");
-    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, property-page or control-about")->required();
-    show->add_option("--host", host, "The host whose capabilities the security dialog follows (default word)")
+    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, new-stamp, new-password, user-settings, property-page or control-about")->required();
+    show->add_option("--host", host, "The host whose capabilities the security and user settings dialogs follow (default word)")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
     show->add_option("--answer", answer, "Without a window system: ok or cancel (default: the form's default)");
     CLI11_PARSE(app, argc, argv);

@@ -124,8 +124,9 @@ TEST_P(Fixtures, AChangedXmlPartKeepsItsUnknownMarkup)
     EXPECT_EQ(a, b);
 }
 
-// The package writes its archives itself; a general zip library given the same changes
-// writes every entry with the same bytes (expanded and compressed) in the same order.
+// The package writes its archives itself; a general zip library given the same changes, at
+// the package's compression level (zlib's normal 6), writes every entry with the same bytes
+// (expanded and compressed) in the same order.
 TEST_P(Fixtures, EveryEntryHoldsWhatAGeneralZipLibraryWrites)
 {
     TempFolder tmp;
@@ -150,19 +151,28 @@ TEST_P(Fixtures, EveryEntryHoldsWhatAGeneralZipLibraryWrites)
     ASSERT_NE(za, nullptr);
     zip_int64_t at = zip_name_locate(za, main.c_str(), 0);
     ASSERT_EQ(zip_file_replace(za, static_cast<zip_uint64_t>(at), zip_source_buffer(za, markup.data(), markup.size(), 0), 0), 0);
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 6);
     at = zip_file_add(za, added.c_str(), zip_source_buffer(za, picture.data(), picture.size(), 0), ZIP_FL_ENC_UTF_8);
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 6);
+    // The library keeps its own default level for a replaced entry whatever it is told, so
+    // the new main part's bytes at the package's level come from a copy of it added at the end.
+    const std::string mainCopy = "perlinde/main-copy.xml";
+    at = zip_file_add(za, mainCopy.c_str(), zip_source_buffer(za, markup.data(), markup.size(), 0), 0);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(at), ZIP_CM_DEFLATE, 6);
     ASSERT_EQ(zip_close(za), 0);
 
     auto a = RawEntries(ours), b = RawEntries(reference);
+    ASSERT_FALSE(b.empty());
+    ASSERT_EQ(b.back().name, mainCopy);
+    const std::string mainCompressed = b.back().compressed;
+    b.pop_back();
     ASSERT_EQ(a.size(), b.size());
     OpcPackage mine(ours), theirs(reference);
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].name, b[i].name);
         EXPECT_EQ(a[i].method, b[i].method) << a[i].name;
         EXPECT_EQ(a[i].crc, b[i].crc) << a[i].name;
-        EXPECT_EQ(a[i].compressed, b[i].compressed) << a[i].name;
+        EXPECT_EQ(a[i].compressed, a[i].name == main ? mainCompressed : b[i].compressed) << a[i].name;
         EXPECT_EQ(mine.ReadPart(a[i].name), theirs.ReadPart(b[i].name)) << a[i].name;
     }
 }
@@ -411,6 +421,40 @@ TEST(Package, ReadOnlyWhenTheFileCannotBeWritten)
     EXPECT_FALSE(OpcPackage(path).ReadOnly());
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     EXPECT_TRUE(OpcPackage(path).ReadOnly());
+}
+
+// A save writes the file anew only when something changed since it was opened or last saved:
+// a second save of a stamped document costs nothing and leaves the saved file as it is.
+TEST(Package, ASaveWithNothingChangedLeavesTheFileAsItIs)
+{
+    TempFolder tmp;
+    auto path = tmp.Copy("memo.docx");
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    OpcPackage pkg(path);
+    const std::string main = pkg.MainPart("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+    // Reading, and asking for what is there already, is no change.
+    EXPECT_FALSE(pkg.Types().Of(main).empty());
+    EXPECT_FALSE(pkg.Types().EnsureDefault("xml", "application/xml"));
+    EXPECT_FALSE(pkg.Types().SetOverride(main, pkg.Types().Of(main)));
+    (void)pkg.Xml(main);
+    (void)pkg.Rels(main);
+    EXPECT_FALSE(pkg.Changed());
+    const auto opened = inode();
+    pkg.Save();
+    EXPECT_EQ(inode(), opened);
+
+    EXPECT_TRUE(pkg.Types().EnsureDefault("bin", "application/octet-stream"));
+    EXPECT_TRUE(pkg.Changed());
+    pkg.Save();
+    const auto saved = inode();
+    EXPECT_NE(saved, opened);
+    EXPECT_EQ(OpcPackage(path).Types().Of("a.bin"), "application/octet-stream");
+    EXPECT_FALSE(pkg.Changed());
+    pkg.Save();
+    EXPECT_EQ(inode(), saved);
 }
 
 TEST(Package, SaveKeepsTheFilesPermissions)

@@ -1,4 +1,4 @@
-#include "platform/com/server_registration.h"
+#include "platform/activation/server_registration.h"
 
 #include "platform/com/error_info.h"
 

@@ -1,11 +1,6 @@
-// perlinde: the Office stand-in's command line. Each subcommand lives in its own file
-// under host/commands and is added here.
-#include "host/commands/controls_command.h"
-#include "host/commands/info_command.h"
-#include "host/commands/render_command.h"
-#include "host/commands/run_command.h"
-#include "host/commands/stamp_command.h"
-#include "host/commands/subcommand.h"
+// perlinde: the Office stand-in's command line. It parses the command line (and answers
+// --help) itself; a command runs in the commands' module (host/commands).
+#include "host/perlinde/command_line.h"
 
 #include <CLI/CLI.hpp>
 

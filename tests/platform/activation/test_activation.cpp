@@ -1,9 +1,9 @@
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 #include "platform/com/class_factory.h"
 #include "platform/registry/registry_key.h"
 #include "platform/registry/registry_transaction.h"
 #include "platform/text/utf.h"
-#include "tests/platform/com/test_server_interface.h"
+#include "tests/platform/activation/test_server_interface.h"
 #include "tests/platform/registry/registry_root.h"
 #include "tests/support/run_program.h"
 

@@ -2,8 +2,8 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/module_file.h"
 #include "platform/com/server_exports.h"
-#include "platform/com/server_registration.h"
-#include "tests/platform/com/test_server_interface.h"
+#include "platform/activation/server_registration.h"
+#include "tests/platform/activation/test_server_interface.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/com/server_module.h"
+#include "platform/activation/server_module.h"
 
 #include "platform/com/error_info.h"
 #include "platform/com/server_exports.h"

@@ -1,4 +1,4 @@
-#include "platform/com/class_activation.h"
+#include "platform/activation/class_activation.h"
 
 #include "platform/com/class_factory.h"
 #include "platform/com/server_exports.h"

@@ -1,6 +1,6 @@
 // zmregsvr: loads a server module and calls its DllRegisterServer, or with -u its
 // DllUnregisterServer, as a server is registered on installation.
-#include "platform/com/server_module.h"
+#include "platform/activation/server_module.h"
 #include "platform/text/utf.h"
 
 #include <CLI/CLI.hpp>

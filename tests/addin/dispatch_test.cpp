@@ -1,0 +1,316 @@
+// The add-in object and the faces of its owned objects by name: names to
+// identifiers through the type information, calls through Invoke with their
+// argument conversions, and what a failing call reports.
+#include "tests/addin/call_by_name.h"
+#include "tests/addin/fake_ope.h"
+#include "tests/addin/zm_stamp_fixture.h"
+
+#include "addin/dispatch_table.h"
+
+#include "host/memory/memory_application.h"
+#include "platform/com/type_info.h"
+#include "platform/text/utf.h"
+
+#include <optional>
+
+namespace {
+
+class ByName : public ZmStampTest {
+protected:
+    IDispatch& Disp() { return *m_stamp; }
+
+    static HRESULT Call(IDispatch& d, const std::u16string& name, std::uint16_t flags, std::vector<Variant> args,
+                        Variant* result = nullptr, ExcepInfo* excep = nullptr, unsigned* argErr = nullptr)
+    {
+        return zmtest::CallByName(d, name, flags, std::move(args), result, excep, argErr);
+    }
+    static Variant GetOf(IDispatch& d, const std::u16string& name, std::vector<Variant> args = {})
+    {
+        return zmtest::GetByName(d, name, std::move(args));
+    }
+    static ComPtr<IDispatch> ObjectOf(IDispatch& d, const std::u16string& name)
+    {
+        return GetOf(d, name).pdispVal();
+    }
+};
+
+struct NameCase {
+    std::vector<std::u16string> names;
+    HRESULT hr;
+    std::vector<DISPID> ids;
+};
+
+class Names : public ByName, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(Names, AreFoundWhateverTheirCaseWithTheirParameters)
+{
+    const NameCase& c = GetParam();
+    std::vector<DISPID> ids;
+    EXPECT_EQ(Disp().GetIDsOfNames(GUID_NULL, c.names, 0, ids), c.hr);
+    EXPECT_EQ(ids, c.ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, Names,
+    ::testing::Values(NameCase{{u"m_objHostApp"}, S_OK, {7}}, NameCase{{u"stampprotectconfirm"}, S_OK, {57}},
+                      NameCase{{u"STAMPNAME"}, S_OK, {87}}, NameCase{{u"Stamp"}, S_OK, {172}},
+                      NameCase{{u"SetStampOutOfPos01"}, S_OK, {193}},
+                      NameCase{{u"PowerUnprotect", u"strUnprotectPassword"}, S_OK, {15, 1}},
+                      NameCase{{u"PowerUnprotect", u"strNoSuchArgument"}, DISP_E_UNKNOWNNAME, {15, DISPID_UNKNOWN}},
+                      NameCase{{u"NoSuchMember"}, DISP_E_UNKNOWNNAME, {DISPID_UNKNOWN}}));
+
+TEST_F(ByName, TheTypeInformationListsEveryMemberOfTheInterface)
+{
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(Disp().GetTypeInfo(0, 0, info.Put()), S_OK);
+    TypeAttr attr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr.guid, _CZmStamp::iid);
+    // Each accessor is a function of its own: the slots 7 to 193 without 8 and 11.
+    EXPECT_EQ(attr.cFuncs, 193 - 7 + 1 - 2);
+    std::vector<BSTR> names;
+    ASSERT_EQ(info->GetNames(25, &names), S_OK);
+    EXPECT_EQ(names, (std::vector<BSTR>{u"SetDocProps_RowLockPassword", u"nRow", u"strRowLockPassword"}));
+}
+
+// Every let of the settings facade by name marks the change flag of its
+// target and only that one, as the call in C++ does; its get reads it back.
+TEST_F(ByName, EveryFacadeLetMarksOnlyItsTargetChanged)
+{
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(Disp().GetTypeInfo(0, 0, info.Put()), S_OK);
+    TypeAttr attr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    int lets = 0;
+    for (unsigned i = 0; i < attr.cFuncs; ++i) {
+        FuncDesc f;
+        ASSERT_EQ(info->GetFuncDesc(i, &f), S_OK);
+        if (f.invkind != INVOKE_PROPERTYPUT || f.memid < 57 || f.memid > 171)
+            continue;
+        std::vector<BSTR> names;
+        ASSERT_EQ(info->GetNames(f.memid, &names), S_OK);
+        SCOPED_TRACE(zm::text::ToUtf8(names[0]));
+        std::vector<Variant> index;
+        if (f.cParams == 1)
+            index.push_back(Variant(std::int16_t(0)));
+        const Variant before = GetOf(Disp(), names[0], index);
+        Variant after;
+        switch (before.vt()) {
+        case VT_BOOL: after = Variant(before.boolVal() == VARIANT_FALSE); break;
+        case VT_I2: after = Variant(std::int16_t(before.iVal() == 0 ? 1 : before.iVal() - 1)); break;
+        case VT_I4: after = Variant(std::int32_t(before.lVal() == 0 ? 1 : before.lVal() - 1)); break;
+        case VT_BSTR: after = Variant(before.bstrVal() + u"印"); break;
+        default: continue;   // fonts change in place, marking nothing
+        }
+        m_stamp->UserBook().Modify(false);
+        m_stamp->StampBook().StampModify(false);
+        std::vector<Variant> args = index;
+        args.push_back(after);
+        ASSERT_EQ(Call(Disp(), names[0], DISPATCH_PROPERTYPUT, args), S_OK);
+        EXPECT_EQ(GetOf(Disp(), names[0], index), after);
+        EXPECT_EQ(m_stamp->UserBook().Modify(), f.memid < 85);
+        EXPECT_EQ(m_stamp->StampBook().StampModify(), f.memid > 85);
+        ++lets;
+    }
+    EXPECT_GT(lets, 0);
+}
+
+struct CallCase {
+    const char* name;
+    std::u16string member;
+    std::uint16_t flags;
+    std::vector<Variant> args;
+    HRESULT hr;
+    std::optional<unsigned> argErr = std::nullopt;
+    HRESULT scode = S_OK;   // what EXCEPINFO carries on DISP_E_EXCEPTION
+};
+
+class Calls : public ByName, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(Calls, AnswerWhatTheMemberAndItsArgumentsAllow)
+{
+    const CallCase& c = GetParam();
+    Variant result;
+    ExcepInfo excep;
+    unsigned argErr = 99;
+    EXPECT_EQ(Call(Disp(), c.member, c.flags, c.args, &result, &excep, &argErr), c.hr);
+    if (c.argErr) {
+        EXPECT_EQ(argErr, *c.argErr);
+    }
+    EXPECT_EQ(excep.scode, c.scode);
+    if (c.hr == DISP_E_EXCEPTION) {
+        EXPECT_FALSE(excep.description.empty());
+    }
+}
+
+const HRESULT kOverflow = MakeHresult(0x800A0006);
+const HRESULT kNoOpe = AddinError(0x97);
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, Calls,
+    ::testing::Values(
+        CallCase{"LetWithATextThatIsNoNumber", u"StampWidth", DISPATCH_PROPERTYPUT, {Variant(u"breit")},
+                 DISP_E_TYPEMISMATCH, 0u},
+        CallCase{"LetBeyondSixteenBits", u"StampWidth", DISPATCH_PROPERTYPUT, {Variant(std::int32_t(70000))},
+                 DISP_E_OVERFLOW, 0u},
+        CallCase{"EnumerationLetBeyondSixteenBitsIsTheMembersOverflow", u"StampHorzPosition", DISPATCH_PROPERTYPUT,
+                 {Variant(std::int32_t(70000))}, DISP_E_EXCEPTION, std::nullopt, kOverflow},
+        CallCase{"GetWithAnArgument", u"StampWidth", DISPATCH_PROPERTYGET, {Variant(std::int16_t(1))},
+                 DISP_E_BADPARAMCOUNT},
+        CallCase{"MethodWithoutItsArgument", u"IsStampName", DISPATCH_METHOD, {}, DISP_E_BADPARAMCOUNT},
+        CallCase{"MethodWithAnArgumentTooMany", u"NewStamp", DISPATCH_METHOD, {Variant(u"A"), Variant(u"B")},
+                 DISP_E_BADPARAMCOUNT},
+        CallCase{"MethodWithAMissingArgument", u"NewStamp", DISPATCH_METHOD, {Variant::Missing()},
+                 DISP_E_PARAMNOTFOUND, 0u},
+        CallCase{"ObjectArgumentThatIsNoObject", u"m_objHostApp", DISPATCH_PROPERTYPUTREF, {Variant(u"Word")},
+                 DISP_E_TYPEMISMATCH, 0u},
+        CallCase{"ReadOnlyPropertyPut", u"StampName", DISPATCH_PROPERTYPUT, {Variant(u"A")}, DISP_E_MEMBERNOTFOUND},
+        CallCase{"MethodAsAPut", u"NewStamp", DISPATCH_PROPERTYPUT, {Variant(u"A")}, DISP_E_MEMBERNOTFOUND},
+        CallCase{"CapabilityWithoutAHostIsTheMembersError", u"StampVersionUpOpe", DISPATCH_PROPERTYGET, {},
+                 DISP_E_EXCEPTION, std::nullopt, kNoOpe},
+        CallCase{"ConnectionWithAnOperationObjectOfNoHost", u"Connection", DISPATCH_METHOD,
+                 {Variant(), Variant(), Variant(u"Word")}, DISP_E_TYPEMISMATCH, 2u}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ByName, AnIdentifierOrInterfaceTheObjectLacksIsRefused)
+{
+    DispParams none;
+    Variant v;
+    EXPECT_EQ(Disp().Invoke(9999, GUID_NULL, 0, DISPATCH_PROPERTYGET, none, &v, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(Disp().Invoke(87, _CZmStamp::iid, 0, DISPATCH_PROPERTYGET, none, &v, nullptr, nullptr),
+              DISP_E_UNKNOWNINTERFACE);
+    std::vector<DISPID> ids;
+    EXPECT_EQ(Disp().GetIDsOfNames(_CZmStamp::iid, {u"StampName"}, 0, ids), DISP_E_UNKNOWNINTERFACE);
+}
+
+TEST_F(ByName, BookCommandsTakeTheirArgumentsAndAnswer)
+{
+    ASSERT_EQ(Call(Disp(), u"NewStamp", DISPATCH_METHOD, {Variant(u"承認")}), S_OK);
+    ASSERT_EQ(Call(Disp(), u"NewStamp", DISPATCH_METHOD, {Variant(u"Alpha")}), S_OK);
+    EXPECT_EQ(GetOf(Disp(), u"StampNamesCount"), Variant(std::int16_t(2)));
+    // The index converts from any number.
+    EXPECT_EQ(GetOf(Disp(), u"StampNames", {Variant(1.0)}), Variant(u"承認"));
+    ASSERT_EQ(Call(Disp(), u"SelectStamp", DISPATCH_METHOD, {Variant(u"Alpha")}), S_OK);
+    EXPECT_EQ(GetOf(Disp(), u"StampName"), Variant(u"Alpha"));
+    // A name that is free is a stamp name to take; one taken, whatever its case, is not.
+    Variant is;
+    ASSERT_EQ(Call(Disp(), u"IsStampName", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Variant(u"Beta")}, &is), S_OK);
+    EXPECT_EQ(is, Variant(true));
+    ASSERT_EQ(Call(Disp(), u"IsStampName", DISPATCH_METHOD, {Variant(u"alpha")}, &is), S_OK);
+    EXPECT_EQ(is, Variant(false));
+    EXPECT_EQ(m_stamp->StampBook().SelectStamp(), u"Alpha");
+}
+
+TEST_F(ByName, OwnedObjectsAreHandedOutAsTheirFacesOverTheSameObjects)
+{
+    // The user settings: a let through the face is the add-in object's setting.
+    const ComPtr<IDispatch> user = ObjectOf(Disp(), u"UserBook");
+    ASSERT_TRUE(user);
+    m_stamp->UserBook().Modify(false);
+    ASSERT_EQ(Call(*user, u"StampLogFileExt", DISPATCH_PROPERTYPUT, {Variant(u"log")}), S_OK);
+    EXPECT_EQ(m_stamp->UserBook().StampLogFileExt(), u"log");
+    EXPECT_EQ(GetOf(*user, u"Modify"), Variant(true));
+    const ComPtr<IDispatch> pictures = ObjectOf(*user, u"StampPictureFiles");
+    ASSERT_TRUE(pictures);
+    Variant added;
+    ASSERT_EQ(Call(*pictures, u"AddItem", DISPATCH_METHOD, {Variant(u"C:\\b.bmp")}, &added), S_OK);
+    EXPECT_EQ(added, Variant(u"C:\\b.bmp"));
+    ASSERT_EQ(Call(*pictures, u"AddItem", DISPATCH_METHOD, {Variant(u"c:\\B.BMP")}, &added), S_OK);
+    EXPECT_TRUE(added.IsEmpty());
+    EXPECT_EQ(m_stamp->UserBook().StampPictureFiles().Count(), 1);
+
+    // The book and its engine: the engine's font object itself, not a copy.
+    const ComPtr<IDispatch> book = ObjectOf(Disp(), u"StampBook");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(GetOf(*book, u"SelectStamp"), Variant(u"*"));
+    const ComPtr<IDispatch> engine = ObjectOf(*book, u"StampEngine");
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(Call(*engine, u"StampCaptionText", DISPATCH_PROPERTYPUT, {Variant(u"経理部")}), S_OK);
+    EXPECT_EQ(m_stamp->StampBook().StampEngine().StampCaptionText(), u"経理部");
+    const ComPtr<IDispatch> dateFont = ObjectOf(*engine, u"StampDateFont");
+    const ComPtr<IFont> own = m_stamp->StampBook().StampEngine().StampDateFont();
+    ASSERT_TRUE(dateFont && own);
+    EXPECT_EQ(dateFont.As<IUnknown>(), own.As<IUnknown>());
+    const ComPtr<IDispatch> wrapper = ObjectOf(*engine, u"StampDateFontObject");
+    ASSERT_TRUE(wrapper);
+    Variant form;
+    ASSERT_EQ(Call(*wrapper, u"SaveStream", DISPATCH_METHOD, {}, &form), S_OK);
+    EXPECT_EQ(form, Variant(m_stamp->StampBook().StampEngine().StampDateFontObject().SaveStream()));
+
+    // No host yet: no operation object to hand out.
+    EXPECT_FALSE(ObjectOf(Disp(), u"HostOpe"));
+    // A face keeps its add-in object alive after the last other reference.
+    m_stamp = nullptr;
+    EXPECT_EQ(GetOf(*engine, u"StampCaptionText"), Variant(u"経理部"));
+}
+
+TEST_F(ByName, AMembersRaisedErrorCarriesItsNumberAndDescription)
+{
+    // Without a seal control the engine refuses to draw, with its own number and text.
+    const ComPtr<IDispatch> engine = ObjectOf(*ObjectOf(Disp(), u"StampBook"), u"StampEngine");
+    ExcepInfo excep;
+    EXPECT_EQ(Call(*engine, u"CreateStampImageFile", DISPATCH_METHOD, {Variant(u"x.png")}, nullptr, &excep),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, AddinError(0x97));
+    EXPECT_EQ(excep.description, u"m_objImpreskCtl is Nothing");
+}
+
+TEST_F(ByName, TheBooksListAddsInOrderAndWritesTheDrawnEntityNameBack)
+{
+    const ComPtr<IDispatch> book = ObjectOf(Disp(), u"StampBook");
+    Variant created;
+    ASSERT_EQ(Call(*book, u"NewStamp", DISPATCH_METHOD, {Variant(u"a")}, &created), S_OK);
+    EXPECT_EQ(created, Variant(true));
+    const ComPtr<IDispatch> names = ObjectOf(*book, u"StampNames");
+    ASSERT_TRUE(names);
+
+    Variant entity(u"");
+    DispParams params;
+    Variant label(u"B");
+    params.args = {&label, &entity};
+    Variant added;
+    ASSERT_EQ(names->Invoke(zmtest::IdOf(*names, u"AddItem"), GUID_NULL, 0, DISPATCH_METHOD, params, &added, nullptr,
+                            nullptr),
+              S_OK);
+    ASSERT_TRUE(added.pdispVal());
+    EXPECT_FALSE(entity.bstrVal().empty());
+    EXPECT_EQ(GetOf(*added.pdispVal(), u"EntityName"), entity);
+    // "B" sorts before "a"; a label taken whatever its case is refused with nothing.
+    EXPECT_EQ(GetOf(*GetOf(*names, u"Item", {Variant(std::int16_t(0))}).pdispVal(), u"LabelName"), Variant(u"B"));
+    ASSERT_EQ(Call(*names, u"AddItem", DISPATCH_METHOD, {Variant(u"A"), Variant(u"e9")}, &added), S_OK);
+    EXPECT_FALSE(added.pdispVal());
+    EXPECT_EQ(GetOf(*names, u"Count"), Variant(std::int16_t(2)));
+    EXPECT_EQ(m_stamp->StampBook().StampNames().Count(), 2);
+
+    // Settings the book keeps unmarked stay so by name.
+    m_stamp->StampBook().StampModify(false);
+    ASSERT_EQ(Call(*book, u"StampTrustID", DISPATCH_PROPERTYPUT, {Variant(u"T-1")}), S_OK);
+    EXPECT_FALSE(m_stamp->StampBook().StampModify());
+    ExcepInfo excep;
+    EXPECT_EQ(Call(*book, u"Setup", DISPATCH_METHOD, {Variant(names)}, nullptr, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, kErrTypeMismatch);
+}
+
+TEST_F(ByName, TheHostOperationObjectIsReachedWhileConnectedAndRefusesAfterwards)
+{
+    auto state = std::make_shared<zm::host::memory::HostState>();
+    const ComPtr<zm::host::IHostApplication> app = zm::host::memory::MakeMemoryApplication(state);
+    FakeOpe ope;
+    ope.contentsName = u"報告書.docx";
+    m_stamp->Connection(app, FakeComAddIn::Create(), &ope);
+    const ComPtr<IDispatch> byName = ObjectOf(Disp(), u"HostOpe");
+    ASSERT_TRUE(byName);
+    Variant name;
+    ASSERT_EQ(Call(*byName, u"ActiveContentsName", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, &name), S_OK);
+    EXPECT_EQ(name, Variant(u"報告書.docx"));
+    EXPECT_EQ(GetOf(Disp(), u"StampVersionUpOpe"), Variant(m_stamp->StampBook().StampVersionUp() && ope.versionUp));
+
+    m_stamp->Disconnection(0);
+    ExcepInfo excep;
+    EXPECT_EQ(Call(*byName, u"ActiveContentsName", DISPATCH_METHOD, {}, &name, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, kErrObjectVariableNotSet);
+    EXPECT_FALSE(excep.description.empty());
+}
+
+} // namespace
