@@ -425,6 +425,7 @@ void frmPropertyUser::RefreshUserOptionPage(bool bUserOption, bool bAddInfo)
         cmboxStampLogFileExt.Text(m_buffer.StampLogFileExt);
         RefreshStampLogFileName();
         chkDocPropMacAddress.Value(HasMacAddressType(m_buffer.DocPropAddInfoTypes) ? vbChecked : vbUnchecked);
+        ShowNetworkAdapter();
 
         chkStampProtectConfirm.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampProtect) && bUserOption);
         chkStampVersionUpConfirm.Enabled(HostCan(stamp, &IZmStampOpe::IsEnabledStampVersionUp) && bUserOption);
@@ -512,6 +513,26 @@ void frmPropertyUser::RefreshNetworkAdapters()
     UserPropertyModify(bModify);
 }
 
+void frmPropertyUser::ShowNetworkAdapter()
+{
+    // Undo puts the saved adapter back into the buffer: the list shows it again, and a saved
+    // adapter that is not listed stays saved, with no item selected.
+    if (cmbDocPropNetworkAdapter.ListCount() == 0)
+        return;
+    const int selected =
+        NetworkAdapterChoice::Of(m_adapters, m_buffer.NetworkAdapterName, m_buffer.NetworkAdapterMAC).selected;
+    if (selected == cmbDocPropNetworkAdapter.ListIndex())
+        return;
+    m_bShowingAdapter = true;
+    try {
+        cmbDocPropNetworkAdapter.ListIndex(selected);
+    } catch (...) {
+        m_bShowingAdapter = false;
+        throw;
+    }
+    m_bShowingAdapter = false;
+}
+
 void frmPropertyUser::TakeCheck(const CheckBox& box, CZm_Check& item)
 {
     if (box.Value() == item.value())
@@ -544,6 +565,8 @@ void frmPropertyUser::TakeDocPropAddInfoTypes()
 
 void frmPropertyUser::cmbDocPropNetworkAdapter_Click()
 {
+    if (m_bShowingAdapter)
+        return;
     const int k = cmbDocPropNetworkAdapter.ListIndex();
     if (k >= 0 && std::size_t(k) < m_adapters.size()) {
         m_buffer.NetworkAdapterName = m_adapters[std::size_t(k)].Name;

@@ -145,6 +145,7 @@ private:
     void RefreshStampLogFileName();
     void RefreshStampLogControls(bool bFlag);
     void RefreshNetworkAdapters();
+    void ShowNetworkAdapter();
     void TakeDocPropAddInfoTypes();
 
     // The edit handlers: a box, text or position that differs from its buffer item is stored
@@ -163,4 +164,5 @@ private:
     bool m_bUserPropertyModify = false;
     std::vector<NetworkAdapterInfo> m_adapters;
     bool m_bAdaptersListed = false;   // this load asked for the adapters already
+    bool m_bShowingAdapter = false;   // the list follows the buffer: its click takes nothing
 };

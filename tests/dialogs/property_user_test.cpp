@@ -518,6 +518,27 @@ TEST_F(PropertyUserTest, PickingAnotherAdapterReplacesTheUnlistedOne)
     EXPECT_EQ(m_stamp->UserBook().NetworkAdapterMAC(), u"00-1A-2B-3C-4D-5E");
 }
 
+TEST_F(PropertyUserTest, UndoShowsTheSavedAdapterAgain)
+{
+    Settings("DocPropAddInfoTypes=MacAddress\r\nNetworkAdapterName=wlan0\r\nNetworkAdapterMAC=00-1A-2B-3C-4D-60\r\n");
+    Connect(HostKind::Word);
+    frmPropertyUser& w = Open();
+    ScriptedUser::Choose(w, u"cmbDocPropNetworkAdapter", 0);
+    ScriptedUser::Click(w, u"cmdUndo");
+    EXPECT_EQ(w.cmbDocPropNetworkAdapter.ListIndex(), 1);
+    EXPECT_EQ(w.UserProperty().NetworkAdapterName, u"wlan0");
+    EXPECT_FALSE(w.cmdApply.Enabled());
+
+    // Saved but not listed: undo leaves no item selected and the saved adapter in place.
+    m_stamp->UserBook().NetworkAdapterName(u"eth9");
+    m_stamp->UserBook().NetworkAdapterMAC(u"00-00-5E-00-53-01");
+    ScriptedUser::Choose(w, u"cmbDocPropNetworkAdapter", 0);
+    ScriptedUser::Click(w, u"cmdUndo");
+    EXPECT_EQ(w.cmbDocPropNetworkAdapter.ListIndex(), -1);
+    EXPECT_EQ(w.UserProperty().NetworkAdapterName, u"eth9");
+    EXPECT_EQ(w.UserProperty().NetworkAdapterMAC, u"00-00-5E-00-53-01");
+}
+
 struct FolderCase {
     const char* name;
     std::optional<std::u16string> chosen;   // none: cancelled
