@@ -142,7 +142,7 @@ void frmPropertyStamp::DesignOptionPage()
 namespace {
 
 // A check box's value into its working-copy state; true when it changed.
-bool TakeCheck(const CheckBox& box, CZm_Check& state)
+bool TakeBoxValue(const CheckBox& box, CZm_Check& state)
 {
     if (box.Value() == state.value())
         return false;
@@ -206,7 +206,7 @@ void frmPropertyStamp::RefreshStampSecurityPage(bool bEditFlag)
 
 void frmPropertyStamp::chkStampProtect_Click()
 {
-    if (!TakeCheck(chkStampProtect, m_work.StampProtect))
+    if (!TakeBoxValue(chkStampProtect, m_work.StampProtect))
         return;
     StampPropertyModify(true);
     chkStampProtectPassword.Enabled(!HasTrustID() && m_work.StampProtect.Bool());
@@ -214,7 +214,7 @@ void frmPropertyStamp::chkStampProtect_Click()
 
 void frmPropertyStamp::TakeNewPassword(CheckBox& box, CZm_Check& state, std::u16string& password)
 {
-    if (!TakeCheck(box, state))
+    if (!TakeBoxValue(box, state))
         return;
     std::u16string newPassword;
     if (box.Value() == vbChecked) {
@@ -241,14 +241,14 @@ void frmPropertyStamp::chkStampProtectPassword_Click()
 
 void frmPropertyStamp::chkStampProtectRowLock_Click()
 {
-    if (!TakeCheck(chkStampProtectRowLock, m_work.StampProtectRowLock))
+    if (!TakeBoxValue(chkStampProtectRowLock, m_work.StampProtectRowLock))
         return;
     StampPropertyModify(true);
 }
 
 void frmPropertyStamp::chkStampVersionUp_Click()
 {
-    if (!TakeCheck(chkStampVersionUp, m_work.StampVersionUp))
+    if (!TakeBoxValue(chkStampVersionUp, m_work.StampVersionUp))
         return;
     StampPropertyModify(true);
     const bool D = m_work.StampVersionUp.Bool() && !HasTrustID();
@@ -260,7 +260,7 @@ void frmPropertyStamp::chkStampVersionUp_Click()
 
 void frmPropertyStamp::chkStampVersionUpProtect_Click()
 {
-    if (!TakeCheck(chkStampVersionUpProtect, m_work.StampVersionUpProtect))
+    if (!TakeBoxValue(chkStampVersionUpProtect, m_work.StampVersionUpProtect))
         return;
     StampPropertyModify(true);
     chkStampVersionUpProtectPassword.Enabled(!HasTrustID() && m_work.StampVersionUpProtect.Bool());
@@ -274,7 +274,7 @@ void frmPropertyStamp::chkStampVersionUpProtectPassword_Click()
 
 void frmPropertyStamp::chkStampApproval_Click()
 {
-    if (!TakeCheck(chkStampApproval, m_work.StampApproval))
+    if (!TakeBoxValue(chkStampApproval, m_work.StampApproval))
         return;
     StampPropertyModify(true);
     const bool key = m_work.StampApproval.Bool() && !HasTrustID();
@@ -369,7 +369,7 @@ void frmPropertyStamp::cmboxStampImageFormat_Click()
 
 void frmPropertyStamp::chkAttachNote_Click()
 {
-    if (!TakeCheck(chkAttachNote, m_work.AttachNote))
+    if (!TakeBoxValue(chkAttachNote, m_work.AttachNote))
         return;
     StampPropertyModify(true);
     RefreshAttachNoteControls();

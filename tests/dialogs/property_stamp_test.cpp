@@ -907,7 +907,6 @@ TEST_P(Pictures, EachTabIsLaidOutWithoutFaults)
     ExpectFormPicture(w, "frmPropertyStamp-" + std::to_string(GetParam()));
 }
 
-// Tab 0 is the design tab's, pictured by its own tests.
-INSTANTIATE_TEST_SUITE_P(PropertyStamp, Pictures, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(PropertyStamp, Pictures, ::testing::Values(0, 1, 2));
 
 } // namespace
