@@ -6,6 +6,7 @@
 #include "addin/hosts/CZmStampOpeExcel.h"
 #include "addin/hosts/CZmStampOpePowerPoint.h"
 #include "addin/hosts/CZmStampOpeWord.h"
+#include "addin/commandbars/face_bitmaps.h"
 #include "host/object_model/word/word_application.h"
 #include "host/object_model/word/word_document.h"
 #include "platform/fso/native_path.h"
@@ -287,6 +288,40 @@ TEST_F(PropertyStampTest, UndoRestoresEveryControlAndDisablesApplyAndUndo)
     EXPECT_EQ(w.txtStampApprovalKey.Text(), u"");
     EXPECT_TRUE(w.txtStampApprovalKey.Enabled());
     EXPECT_FALSE(w.StampPropertyModify());
+}
+
+TEST_F(PropertyStampTest, TheStampButtonShowsTheFaceOfTheAppliedSwitches)
+{
+    Connect();
+    TwoStamps();
+    frmPropertyStamp& w = Window();
+    auto face = [&] {
+        const auto bytes = FaceBitmap(m_stamp->StampPictureID());
+        return zm::forms::PictureBytes(bytes.begin(), bytes.end());
+    };
+    ASSERT_FALSE(face().empty());
+    EXPECT_EQ(w.cmdDoStamp.Picture(), face());
+    const auto before = w.cmdDoStamp.Picture();
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    ScriptedUser::Tick(w, u"chkStampProtect", true);
+    EXPECT_EQ(w.cmdDoStamp.Picture(), before);   // an edit is no switch of the stamp yet
+    ScriptedUser::Click(w, u"cmdApply");
+    EXPECT_NE(w.cmdDoStamp.Picture(), before);
+    EXPECT_EQ(w.cmdDoStamp.Picture(), face());
+}
+
+TEST_F(PropertyStampTest, EnterAndEscapeNeitherApplyNorClose)
+{
+    Connect();
+    TwoStamps();
+    frmPropertyStamp& w = Window();
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    ScriptedUser::Type(w, u"txtStampApprovalKey", u"K");
+    w.UserPressEnter();
+    w.UserPressEscape();
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_TRUE(w.StampPropertyModify());
+    EXPECT_EQ(m_stamp->StampBook().StampApprovalKey(), u"");
 }
 
 // ---- The stamp list and its commands.
@@ -872,7 +907,6 @@ TEST_P(Pictures, EachTabIsLaidOutWithoutFaults)
     ExpectFormPicture(w, "frmPropertyStamp-" + std::to_string(GetParam()));
 }
 
-// Tab 0 is the design tab's, pictured by its own tests.
-INSTANTIATE_TEST_SUITE_P(PropertyStamp, Pictures, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(PropertyStamp, Pictures, ::testing::Values(0, 1, 2));
 
 } // namespace
