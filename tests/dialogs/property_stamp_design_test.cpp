@@ -82,8 +82,8 @@ protected:
     int PixelsOf(zm::gdi::ColorRef color)
     {
         DecodedRaster raster;
-        std::u16string why;
-        EXPECT_TRUE(DecodeBmp(PreviewBytes(), raster, why)) << zm::text::ToUtf8(why);
+        const ComResult decoded = DecodeBmp(PreviewBytes(), raster);
+        EXPECT_TRUE(decoded) << zm::text::ToUtf8(decoded.description);
         int n = 0;
         for (int y = 0; y < raster.bitmap.Height(); ++y)
             for (int x = 0; x < raster.bitmap.Width(); ++x)
