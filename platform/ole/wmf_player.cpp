@@ -370,8 +370,8 @@ void WmfPlayer::Bitmap(std::span<const std::uint8_t> dib, std::uint32_t rop, int
     if (rop != kSrcCopy || cxSrc <= 0 || cySrc <= 0)
         return;
     DecodedRaster raster;
-    std::u16string why;
-    if (!DecodeDib(dib, false, raster, why))
+    // A damaged bitmap is left out; the rest of the picture still draws.
+    if (DecodeDib(dib, false, raster).Failed())
         return;
     // The source rectangle counts from the bitmap's bottom row.
     const int h = raster.bitmap.Height();
