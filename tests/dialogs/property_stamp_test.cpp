@@ -891,6 +891,32 @@ TEST_F(PropertyStampTest, AHostThatCannotBeAskedLeavesTheSecurityTabFilledAndIts
     w.RemoveForm();
 }
 
+TEST_F(PropertyStampTest, AFailedApplyKeepsTheWindowOpenWithItsEdits)
+{
+    Connect();
+    TwoStamps();
+    frmPropertyStamp w;
+    w.BuildForm(m_stamp.Get());
+    w.Show();
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    ScriptedUser::Type(w, u"txtStampApprovalKey", u"K-7");
+    w.RemoveForm();   // nothing left to write through
+    Seen();
+    ScriptedUser::Click(w, u"cmdOK");
+    const auto boxes = NewBoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(u"frmPropertyStamp.ApllyStampProperty"), std::u16string::npos);
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_TRUE(w.StampPropertyModify());
+    EXPECT_EQ(w.txtStampApprovalKey.Text(), u"K-7");
+
+    w.BuildForm(m_stamp.Get());
+    ScriptedUser::Click(w, u"cmdOK");
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(m_stamp->StampBook().StampApprovalKey(), u"K-7");
+    w.RemoveForm();
+}
+
 // ---- Pictures.
 
 class Pictures : public PropertyStampTest, public ::testing::WithParamInterface<int> {};
