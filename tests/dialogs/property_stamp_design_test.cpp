@@ -28,11 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zm::forms::Form;
 using zm::forms::ScriptedUser;
 
-// A user whose add-in object draws with the real seal control, connected to an in-memory host;
-// the window is loaded hidden on the design tab.
+// A user whose add-in object draws with the real seal control, connected to an in-memory host,
+// and a stamp property window of its own, opened on the design tab.
 class DesignPage : public UserDataFolder {
 protected:
     void SetUp() override
@@ -79,12 +78,17 @@ protected:
         const std::string bytes = Read(PreviewPath());
         return {bytes.begin(), bytes.end()};
     }
-    DecodedRaster PreviewRaster()
+    // How many pixels of the preview have exactly this colour.
+    int PixelsOf(zm::gdi::ColorRef color)
     {
         DecodedRaster raster;
-        std::u16string why;
-        EXPECT_TRUE(DecodeBmp(PreviewBytes(), raster, why)) << zm::text::ToUtf8(why);
-        return raster;
+        const ComResult decoded = DecodeBmp(PreviewBytes(), raster);
+        EXPECT_TRUE(decoded) << zm::text::ToUtf8(decoded.description);
+        int n = 0;
+        for (int y = 0; y < raster.bitmap.Height(); ++y)
+            for (int x = 0; x < raster.bitmap.Width(); ++x)
+                n += raster.bitmap.GetPixel(x, y) == color;
+        return n;
     }
     std::vector<std::u16string> NewBoxTexts()
     {
@@ -334,6 +338,7 @@ TEST_F(DesignPage, ColorDialogShowsAllThreePartsAndKeepsThem)
 {
     Connect();
     Open();
+    ASSERT_GT(PixelsOf(0x000000FF), 0);   // drawn in the stamp's red so far
     dialogs->QueueColor(0x00332211);
     ScriptedUser::Click(form, u"cmdStampColor");
     EXPECT_EQ(form.Working().StampColor.Color(), 0x00332211);
@@ -341,7 +346,9 @@ TEST_F(DesignPage, ColorDialogShowsAllThreePartsAndKeepsThem)
     EXPECT_EQ(form.cmboxStampColorValue1.Text(), u"34");
     EXPECT_EQ(form.cmboxStampColorValue2.Text(), u"51");
     EXPECT_TRUE(form.StampPropertyModify());
-    // The preview is drawn in the new colour: its frame's darkest pixel is no longer red.
+    // The preview is drawn in the new colour, and no longer in red.
+    EXPECT_GT(PixelsOf(0x00332211), 0);
+    EXPECT_EQ(PixelsOf(0x000000FF), 0);
     ASSERT_EQ(dialogs->ColorRequests().size(), 1u);
     EXPECT_EQ(dialogs->ColorRequests()[0].color, 0x000000FFu);   // it opened on the stamp's red
 }

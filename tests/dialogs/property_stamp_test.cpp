@@ -6,6 +6,7 @@
 #include "addin/hosts/CZmStampOpeExcel.h"
 #include "addin/hosts/CZmStampOpePowerPoint.h"
 #include "addin/hosts/CZmStampOpeWord.h"
+#include "addin/commandbars/face_bitmaps.h"
 #include "host/object_model/word/word_application.h"
 #include "host/object_model/word/word_document.h"
 #include "platform/fso/native_path.h"
@@ -287,6 +288,40 @@ TEST_F(PropertyStampTest, UndoRestoresEveryControlAndDisablesApplyAndUndo)
     EXPECT_EQ(w.txtStampApprovalKey.Text(), u"");
     EXPECT_TRUE(w.txtStampApprovalKey.Enabled());
     EXPECT_FALSE(w.StampPropertyModify());
+}
+
+TEST_F(PropertyStampTest, TheStampButtonShowsTheFaceOfTheAppliedSwitches)
+{
+    Connect();
+    TwoStamps();
+    frmPropertyStamp& w = Window();
+    auto face = [&] {
+        const auto bytes = FaceBitmap(m_stamp->StampPictureID());
+        return zm::forms::PictureBytes(bytes.begin(), bytes.end());
+    };
+    ASSERT_FALSE(face().empty());
+    EXPECT_EQ(w.cmdDoStamp.Picture(), face());
+    const auto before = w.cmdDoStamp.Picture();
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    ScriptedUser::Tick(w, u"chkStampProtect", true);
+    EXPECT_EQ(w.cmdDoStamp.Picture(), before);   // an edit is no switch of the stamp yet
+    ScriptedUser::Click(w, u"cmdApply");
+    EXPECT_NE(w.cmdDoStamp.Picture(), before);
+    EXPECT_EQ(w.cmdDoStamp.Picture(), face());
+}
+
+TEST_F(PropertyStampTest, EnterAndEscapeNeitherApplyNorClose)
+{
+    Connect();
+    TwoStamps();
+    frmPropertyStamp& w = Window();
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    ScriptedUser::Type(w, u"txtStampApprovalKey", u"K");
+    w.UserPressEnter();
+    w.UserPressEscape();
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_TRUE(w.StampPropertyModify());
+    EXPECT_EQ(m_stamp->StampBook().StampApprovalKey(), u"");
 }
 
 // ---- The stamp list and its commands.
@@ -856,6 +891,32 @@ TEST_F(PropertyStampTest, AHostThatCannotBeAskedLeavesTheSecurityTabFilledAndIts
     w.RemoveForm();
 }
 
+TEST_F(PropertyStampTest, AFailedApplyKeepsTheWindowOpenWithItsEdits)
+{
+    Connect();
+    TwoStamps();
+    frmPropertyStamp w;
+    w.BuildForm(m_stamp.Get());
+    w.Show();
+    ScriptedUser::SelectTab(w, u"tabProperty", 1);
+    ScriptedUser::Type(w, u"txtStampApprovalKey", u"K-7");
+    w.RemoveForm();   // nothing left to write through
+    Seen();
+    ScriptedUser::Click(w, u"cmdOK");
+    const auto boxes = NewBoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(u"frmPropertyStamp.ApllyStampProperty"), std::u16string::npos);
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_TRUE(w.StampPropertyModify());
+    EXPECT_EQ(w.txtStampApprovalKey.Text(), u"K-7");
+
+    w.BuildForm(m_stamp.Get());
+    ScriptedUser::Click(w, u"cmdOK");
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(m_stamp->StampBook().StampApprovalKey(), u"K-7");
+    w.RemoveForm();
+}
+
 // ---- Pictures.
 
 class Pictures : public PropertyStampTest, public ::testing::WithParamInterface<int> {};
@@ -872,7 +933,6 @@ TEST_P(Pictures, EachTabIsLaidOutWithoutFaults)
     ExpectFormPicture(w, "frmPropertyStamp-" + std::to_string(GetParam()));
 }
 
-// Tab 0 is the design tab's, pictured by its own tests.
-INSTANTIATE_TEST_SUITE_P(PropertyStamp, Pictures, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(PropertyStamp, Pictures, ::testing::Values(0, 1, 2));
 
 } // namespace

@@ -235,7 +235,7 @@ const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
     {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
     {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"},
-    {"user-settings", "frmPropertyUser"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
+    {"property-stamp", "frmPropertyStamp"}, {"user-settings", "frmPropertyUser"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
 
 // The tab control of a form with more than one tab, else nullptr.
 zm::forms::TabStrip* TabsOf(zm::forms::Form& form)
