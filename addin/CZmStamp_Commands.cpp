@@ -324,10 +324,10 @@ void CZmStamp::ShowHelp()
             return;
         }
         // An argument vector: the path is one argument whatever it holds.
-        const zm::system::LaunchResult started = zm::system::ProcessLauncher::Current()->Start(
+        const ComResult started = zm::system::ProcessLauncher::Current()->Start(
             {kViewer, zm::text::FromUtf8(zm::fso::NativePath(path))});
-        if (!started.started)
-            MsgBox(kHelpNotShown + started.error, vbExclamation, kZmStampTitle);
+        if (started.Failed())
+            MsgBox(kHelpNotShown + started.description, vbExclamation, kZmStampTitle);
     });
 }
 

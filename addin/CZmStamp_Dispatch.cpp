@@ -124,7 +124,7 @@ const DispatchRow<S> kRows[] = {
      {}, VT_DISPATCH},
     {51, u"SharedComponents", Get,
      [](S& s, DispatchCall& c) {
-         c.Return(Variant(ComPtr<IDispatch>::Attach(new SharedComponentsFace(s.ModuleOf(), Owner(s), s.SharedComponents()))));
+         c.Return(Variant(ComPtr<IDispatch>::Attach(new SharedComponentsFace(s.ModuleOf(), ComPtr<CZmStamp>(&s), s.SharedComponents()))));
      },
      {}, VT_DISPATCH},
 

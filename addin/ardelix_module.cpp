@@ -1,6 +1,6 @@
 // The add-in module's exports: the object map of its creatable classes (the
-// three add-in designers, the stamp book, the user settings, the stamp log
-// and the smart-tag classes) with their class factories, the unload answer
+// three add-in designers, the stamp book, the user settings, the stamp log,
+// the document property classes and the smart-tag classes) with their class factories, the unload answer
 // from the module's lock count, the type library, and registration: the
 // classes, the type library and the designers' COM add-in entries for the
 // current user's Word, Excel and PowerPoint, written and removed as one
@@ -14,6 +14,9 @@
 #include "addin/smarttags/SmartTagAction.h"
 #include "addin/smarttags/SmartTagRecognizer.h"
 #include "addin/ardelix_type_library.h"
+#include "addin/docprops_builtin_face.h"
+#include "addin/docprops_custom_face.h"
+#include "addin/docprops_face.h"
 #include "addin/stamp_book_face.h"
 #include "addin/stamp_book_user_face.h"
 #include "addin/stamp_log_face.h"
@@ -82,14 +85,22 @@ const ClassEntry kClasses[] = {
     {CLSID_CZmStampBook, ClassFactory::CreatorOf<StampBookFace>(), false},
     {CLSID_CZmStampBookUser, ClassFactory::CreatorOf<StampBookUserFace>(), false},
     {CLSID_CZmStampLog, ClassFactory::CreatorOf<StampLogFace>(), false},
+    {CLSID_CZm_DocProps, ClassFactory::CreatorOf<CZm_DocPropsFace>(), false},
+    {CLSID_CZm_DocProps_Builtin, ClassFactory::CreatorOf<CZm_DocProps_BuiltinFace>(), false},
+    {CLSID_CZm_DocProps_Custom, ClassFactory::CreatorOf<CZm_DocProps_CustomFace>(), false},
 };
 
 // The stamp model's creatable classes, for programs that draw or list the
-// user's stamps, read the user's settings or write the stamp log.
+// user's stamps, read the user's settings, write the stamp log or reach a
+// document's properties.
 const ServerRegistration::Class kModelClasses[] = {
     {CLSID_CZmStampBook, u"Zelmarc/Office Perlinde Stamp Book", kZmStampBookProgId, {}},
     {CLSID_CZmStampBookUser, u"Zelmarc/Office Perlinde User Settings", kZmStampBookUserProgId, {}},
     {CLSID_CZmStampLog, u"Zelmarc/Office Perlinde Stamp Log", kZmStampLogProgId, {}},
+    {CLSID_CZm_DocProps, u"Zelmarc/Office Perlinde Document Properties", kCZm_DocPropsProgId, {}},
+    {CLSID_CZm_DocProps_Builtin, u"Zelmarc/Office Perlinde Built-in Document Properties", kCZm_DocProps_BuiltinProgId,
+     {}},
+    {CLSID_CZm_DocProps_Custom, u"Zelmarc/Office Perlinde Custom Document Properties", kCZm_DocProps_CustomProgId, {}},
 };
 
 // The type library's registration key, and the key its module stands under.

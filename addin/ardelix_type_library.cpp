@@ -1,6 +1,9 @@
 #include "addin/ardelix_type_library.h"
 
 #include "addin/CZmStamp.h"
+#include "addin/docprops_builtin_face.h"
+#include "addin/docprops_custom_face.h"
+#include "addin/docprops_face.h"
 #include "addin/font_face.h"
 #include "addin/picture_files_face.h"
 #include "addin/stamp_book_face.h"
@@ -39,10 +42,19 @@ TypeLibraryDescription DescribeArdelixTypeLibrary()
         PictureFilesFace::DispatchMembers().Describe(),
         StampNamesFace::DispatchMembers().Describe(),
         StampNameFace::DispatchMembers().Describe(),
+        CZm_DocPropsFace::DispatchMembers().Describe(),
+        CZm_DocProps_BuiltinFace::DispatchMembers().Describe(),
+        CZm_DocProps_CustomFace::DispatchMembers().Describe(),
         CoClass(CLSID_CZmStampBook, u"CZmStampBook", u"Zelmarc/Office Perlinde Stamp Book", _CZmStampBook::iid),
         CoClass(CLSID_CZmStampBookUser, u"CZmStampBookUser", u"Zelmarc/Office Perlinde User Settings",
                 IID__CZmStampBookUser),
         CoClass(CLSID_CZmStampLog, u"CZmStampLog", u"Zelmarc/Office Perlinde Stamp Log", IID__CZmStampLog),
+        CoClass(CLSID_CZm_DocProps, u"CZm_DocProps", u"Zelmarc/Office Perlinde Document Properties",
+                IID__CZm_DocProps),
+        CoClass(CLSID_CZm_DocProps_Builtin, u"CZm_DocProps_Builtin",
+                u"Zelmarc/Office Perlinde Built-in Document Properties", IID__CZm_DocProps_Builtin),
+        CoClass(CLSID_CZm_DocProps_Custom, u"CZm_DocProps_Custom", u"Zelmarc/Office Perlinde Custom Document Properties",
+                IID__CZm_DocProps_Custom),
     };
     return lib;
 }

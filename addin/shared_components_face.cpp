@@ -1,6 +1,14 @@
 #include "addin/shared_components_face.h"
 
+#include "addin/CZmStamp.h"
 #include "addin/stamp_engine_face.h"
+
+SharedComponentsFace::SharedComponentsFace(ComModule* module, ComPtr<CZmStamp> owner, frmSharedComponents& form)
+    : DispatchedObject(module), m_owner(std::move(owner)), m_form(form)
+{
+}
+
+SharedComponentsFace::~SharedComponentsFace() = default;
 
 namespace {
 
@@ -17,7 +25,8 @@ const DispatchRow<F> kRows[] = {
          if (!engine)
              throw ComError(kErrObjectVariableNotSet, kNoEngine, u"frmSharedComponents.StampEngine");
          c.Return(Variant(ComPtr<IDispatch>::Attach(
-             new StampEngineFace(f.ModuleOf(), ComPtr<IUnknown>(static_cast<_frmSharedComponents*>(&f)), *engine))));
+             new StampEngineFace(f.ModuleOf(), ComPtr<IUnknown>(static_cast<_frmSharedComponents*>(&f)), *engine,
+                                 f.Owner()))));
      },
      {}, VT_DISPATCH},
     {2, u"ImpreskCtl1", Get,

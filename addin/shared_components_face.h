@@ -6,6 +6,8 @@
 
 #include "addin/dispatched_object.h"
 
+class CZmStamp;
+
 #include "stampbook/frmSharedComponents.h"
 
 // {63C5FB45-A8D0-47CA-BCA2-DDBDB1BF7C8F}
@@ -23,18 +25,16 @@ protected:
 
 class SharedComponentsFace final : public DispatchedObject<SharedComponentsFace, _frmSharedComponents> {
 public:
-    SharedComponentsFace(ComModule* module, ComPtr<IUnknown> owner, frmSharedComponents& form)
-        : DispatchedObject(module), m_owner(std::move(owner)), m_form(form)
-    {
-    }
+    SharedComponentsFace(ComModule* module, ComPtr<CZmStamp> owner, frmSharedComponents& form);
     static const DispatchTable<SharedComponentsFace>& DispatchMembers();
     static ComPtr<ITypeInfo> DispatchTypeInfo();
 
     frmSharedComponents& Form() { return m_form; }
+    CZmStamp& Owner() { return *m_owner; }
 
 private:
-    ~SharedComponentsFace() override = default;
+    ~SharedComponentsFace() override;
 
-    ComPtr<IUnknown> m_owner;
+    ComPtr<CZmStamp> m_owner;
     frmSharedComponents& m_form;
 };

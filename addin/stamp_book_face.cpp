@@ -27,7 +27,16 @@ StampBookFace::StampBookFace(ComPtr<CZmStamp> objZmStamp)
 {
 }
 
-StampBookFace::~StampBookFace() = default;
+StampBookFace::~StampBookFace()
+{
+    if (!m_site || m_site == m_objZmStamp.Get())
+        return;
+    try {
+        Book().Setup(m_objZmStamp.Get());
+    } catch (const std::exception&) {
+        // Only the engine's cached names stay those of the other object.
+    }
+}
 
 HRESULT StampBookFace::LoadStampIndex()
 {
@@ -129,7 +138,8 @@ HRESULT StampBookFace::SaveUserData()
 HRESULT StampBookFace::get_StampEngine(_CZmStampEngine** ppEngine)
 {
     return GuardedOut(ppEngine, [&]() -> _CZmStampEngine* {
-        return new ::StampEngineFace(ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampBook*>(this)), Book().StampEngine());
+        return new ::StampEngineFace(ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampBook*>(this)), Book().StampEngine(),
+                                     *m_objZmStamp);
     });
 }
 
@@ -148,8 +158,10 @@ ComPtr<IDispatch> StampBookFace::StampNamesFace()
 
 void StampBookFace::SetupBy(IDispatch* objZmStamp)
 {
-    Book().Setup(&CZmStamp::FromDispatch(objZmStamp));
+    CZmStamp& site = CZmStamp::FromDispatch(objZmStamp);
+    Book().Setup(&site);
     m_objSite = ComPtr<IDispatch>(objZmStamp);
+    m_site = &site;
 }
 
 namespace {

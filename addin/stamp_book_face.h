@@ -49,5 +49,8 @@ private:
     ~StampBookFace() override;
 
     ComPtr<CZmStamp> m_objZmStamp;
-    ComPtr<IDispatch> m_objSite;   // the add-in object of a Setup by name, kept while the face lives
+    // The add-in object of a Setup by name, kept while the face lives; when
+    // the face goes, the book works for its own add-in object again.
+    ComPtr<IDispatch> m_objSite;
+    CZmStamp* m_site = nullptr;
 };

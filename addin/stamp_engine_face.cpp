@@ -4,12 +4,22 @@
 #include "addin/dispatch_slots.h"
 #include "addin/font_face.h"
 
-StampEngineFace::StampEngineFace(ComModule* module, ComPtr<IUnknown> owner, CZmStampEngine& engine)
-    : DispatchedObject(module), m_owner(std::move(owner)), m_engine(engine)
+StampEngineFace::StampEngineFace(ComModule* module, ComPtr<IUnknown> owner, CZmStampEngine& engine,
+                                 IZmStampEngineSite& ownerSite)
+    : DispatchedObject(module), m_owner(std::move(owner)), m_engine(engine), m_ownerSite(ownerSite)
 {
 }
 
-StampEngineFace::~StampEngineFace() = default;
+StampEngineFace::~StampEngineFace()
+{
+    if (!m_setupSite || m_setupSite == &m_ownerSite)
+        return;
+    try {
+        m_engine.Setup(&m_ownerSite);
+    } catch (const std::exception&) {
+        // Only the cached names stay those of the other object; the engine points at no object that is gone.
+    }
+}
 
 HRESULT StampEngineFace::MakeFontFace(CZm_Font& font, IDispatch** ppFont)
 {
@@ -23,6 +33,7 @@ HRESULT StampEngineFace::Setup(IDispatch* objZmStamp)
         CZmStamp& site = CZmStamp::FromDispatch(objZmStamp);
         m_engine.Setup(&site);
         m_objZmStamp = ComPtr<IDispatch>(objZmStamp);
+        m_setupSite = &site;
     });
 }
 

@@ -1,6 +1,9 @@
 // The COM face of a stamp engine (the stamp book's or the shared form's):
 // _CZmStampEngine through its slots and by name. The face keeps the engine's
-// owner alive, so the engine outlives every reference to the face.
+// owner alive, so the engine outlives every reference to the face. An add-in
+// object given to Setup through the face is held while the face lives; when
+// the face goes, the engine works for its owner's add-in object again
+// rather than for one that may be gone.
 #pragma once
 
 #include "addin/dispatched_object.h"
@@ -10,7 +13,8 @@
 
 class StampEngineFace final : public DispatchedObject<StampEngineFace, _CZmStampEngine> {
 public:
-    StampEngineFace(ComModule* module, ComPtr<IUnknown> owner, CZmStampEngine& engine);
+    // ownerSite: the add-in object the engine works for (the owner's).
+    StampEngineFace(ComModule* module, ComPtr<IUnknown> owner, CZmStampEngine& engine, IZmStampEngineSite& ownerSite);
     static const DispatchTable<StampEngineFace>& DispatchMembers();
 
     HRESULT Setup(IDispatch* objZmStamp) override;
@@ -84,5 +88,7 @@ private:
 
     ComPtr<IUnknown> m_owner;
     CZmStampEngine& m_engine;
-    ComPtr<IDispatch> m_objZmStamp;   // the add-in object Setup was given
+    IZmStampEngineSite& m_ownerSite;
+    ComPtr<IDispatch> m_objZmStamp;            // the add-in object Setup was given
+    IZmStampEngineSite* m_setupSite = nullptr;  // and the engine's view of it
 };

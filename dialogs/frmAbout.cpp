@@ -127,7 +127,7 @@ void frmAbout::StartSysInfo()
         if (!SysInfoPath.empty()) {
             // One argument, the program itself: nothing in the path can become a command.
             auto started = zm::system::ProcessLauncher::Current()->Start({zm::text::FromUtf8(zm::fso::NativePath(SysInfoPath))});
-            if (started.started)
+            if (started.Succeeded())
                 return;
         }
     } catch (const std::exception&) {

@@ -94,18 +94,18 @@ void frmPropertyStamp::DesignFrame()
     Label4.Move(120, 225, 1260, 255);
     Label4.TabIndex(0);
     cmboxStamps.Container(&fraStampSelector);
-    cmboxStamps.Move(1440, 165, 3600, 330);
+    cmboxStamps.Move(1440, 165, 3360, 330);
     cmboxStamps.TabIndex(1);
     struct Button {
         CommandButton* button;
         const char16_t* caption;
         int left, width;
     };
-    const Button buttons[] = {{&cmdNewStamp, u"新規(&W)...", 5160, 1080},
-                              {&cmdCopyStamp, u"コピー(&Y)...", 6300, 1200},
-                              {&cmdRenameStamp, u"名前の変更(&R)...", 7560, 1560},
-                              {&cmdDelStamp, u"削除(&D)...", 9180, 1080},
-                              {&cmdDoStamp, u"", 10380, 600}};
+    const Button buttons[] = {{&cmdNewStamp, u"新規(&W)...", 4920, 1260},
+                              {&cmdCopyStamp, u"コピー(&Y)...", 6240, 1260},
+                              {&cmdRenameStamp, u"名前の変更(&R)...", 7560, 1620},
+                              {&cmdDelStamp, u"削除(&D)...", 9240, 1260},
+                              {&cmdDoStamp, u"", 10560, 480}};
     int tabIndex = 2;
     for (const Button& b : buttons) {
         b.button->Container(&fraStampSelector);

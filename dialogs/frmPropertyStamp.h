@@ -310,6 +310,14 @@ private:
     void cmdAddQuoteItemCaption_Click();
     void cmdAddQuoteItemName_Click();
     // ---- Design tab: members added by the design tab's work go here.
+    // imgStamp at the stamp's size, kept inside its design size.
+    void SizeStampImage();
+    // The shared steps of the edit handlers: the control's value into the working copy when
+    // it differs; then mark and preview.
+    void TakeCheck(const zm::forms::CheckBox& box, CZm_Check& state);
+    void TakeStampText(const zm::forms::TextBox& box, CZmStampText& text);
+    // True while RefreshStampColor writes the colour lists.
+    bool m_bRefreshingColor = false;
     // ---- End of the design tab's block.
 
     // ---- Security and option tabs (frmPropertyStamp_Options.cpp).

@@ -139,6 +139,29 @@ void frmPropertyStamp::DesignOptionPage()
     Place(cmdAttachNoteColor, fraAttachNote, -1, 4140, 3900, 1680, 375, 314);
 }
 
+namespace {
+
+// A check box's value into its working-copy state; true when it changed.
+bool TakeBoxValue(const CheckBox& box, CZm_Check& state)
+{
+    if (box.Value() == state.value())
+        return false;
+    state.value(static_cast<std::int16_t>(box.Value()));
+    return true;
+}
+
+// A text box's edit into its working-copy item; true when it changed.
+bool TakeText(const TextBox& box, std::u16string& item)
+{
+    std::u16string text = box.Text();
+    if (text == item)
+        return false;
+    item = std::move(text);
+    return true;
+}
+
+} // namespace
+
 // ---- Tab 1.
 
 void frmPropertyStamp::RefreshStampSecurityPage(bool bEditFlag)
@@ -183,18 +206,16 @@ void frmPropertyStamp::RefreshStampSecurityPage(bool bEditFlag)
 
 void frmPropertyStamp::chkStampProtect_Click()
 {
-    if (chkStampProtect.Value() == m_work.StampProtect.value())
+    if (!TakeBoxValue(chkStampProtect, m_work.StampProtect))
         return;
-    m_work.StampProtect.value(static_cast<std::int16_t>(chkStampProtect.Value()));
     StampPropertyModify(true);
     chkStampProtectPassword.Enabled(!HasTrustID() && m_work.StampProtect.Bool());
 }
 
 void frmPropertyStamp::TakeNewPassword(CheckBox& box, CZm_Check& state, std::u16string& password)
 {
-    if (box.Value() == state.value())
+    if (!TakeBoxValue(box, state))
         return;
-    state.value(static_cast<std::int16_t>(box.Value()));
     std::u16string newPassword;
     if (box.Value() == vbChecked) {
         dlgNewPassword& dlg = NewPasswordDialog();
@@ -220,17 +241,15 @@ void frmPropertyStamp::chkStampProtectPassword_Click()
 
 void frmPropertyStamp::chkStampProtectRowLock_Click()
 {
-    if (chkStampProtectRowLock.Value() == m_work.StampProtectRowLock.value())
+    if (!TakeBoxValue(chkStampProtectRowLock, m_work.StampProtectRowLock))
         return;
-    m_work.StampProtectRowLock.value(static_cast<std::int16_t>(chkStampProtectRowLock.Value()));
     StampPropertyModify(true);
 }
 
 void frmPropertyStamp::chkStampVersionUp_Click()
 {
-    if (chkStampVersionUp.Value() == m_work.StampVersionUp.value())
+    if (!TakeBoxValue(chkStampVersionUp, m_work.StampVersionUp))
         return;
-    m_work.StampVersionUp.value(static_cast<std::int16_t>(chkStampVersionUp.Value()));
     StampPropertyModify(true);
     const bool D = m_work.StampVersionUp.Bool() && !HasTrustID();
     lblStampVersionUpComment.Enabled(D);
@@ -241,9 +260,8 @@ void frmPropertyStamp::chkStampVersionUp_Click()
 
 void frmPropertyStamp::chkStampVersionUpProtect_Click()
 {
-    if (chkStampVersionUpProtect.Value() == m_work.StampVersionUpProtect.value())
+    if (!TakeBoxValue(chkStampVersionUpProtect, m_work.StampVersionUpProtect))
         return;
-    m_work.StampVersionUpProtect.value(static_cast<std::int16_t>(chkStampVersionUpProtect.Value()));
     StampPropertyModify(true);
     chkStampVersionUpProtectPassword.Enabled(!HasTrustID() && m_work.StampVersionUpProtect.Bool());
 }
@@ -256,28 +274,13 @@ void frmPropertyStamp::chkStampVersionUpProtectPassword_Click()
 
 void frmPropertyStamp::chkStampApproval_Click()
 {
-    if (chkStampApproval.Value() == m_work.StampApproval.value())
+    if (!TakeBoxValue(chkStampApproval, m_work.StampApproval))
         return;
-    m_work.StampApproval.value(static_cast<std::int16_t>(chkStampApproval.Value()));
     StampPropertyModify(true);
     const bool key = m_work.StampApproval.Bool() && !HasTrustID();
     lblStampApprovalKey.Enabled(key);
     txtStampApprovalKey.Enabled(key);
 }
-
-namespace {
-
-// A text box's edit into its working-copy item; true when it changed.
-bool TakeText(const TextBox& box, std::u16string& item)
-{
-    std::u16string text = box.Text();
-    if (text == item)
-        return false;
-    item = std::move(text);
-    return true;
-}
-
-} // namespace
 
 void frmPropertyStamp::txtStampVersionUpComment_Change()
 {
@@ -366,9 +369,8 @@ void frmPropertyStamp::cmboxStampImageFormat_Click()
 
 void frmPropertyStamp::chkAttachNote_Click()
 {
-    if (chkAttachNote.Value() == m_work.AttachNote.value())
+    if (!TakeBoxValue(chkAttachNote, m_work.AttachNote))
         return;
-    m_work.AttachNote.value(static_cast<std::int16_t>(chkAttachNote.Value()));
     StampPropertyModify(true);
     RefreshAttachNoteControls();
 }

@@ -61,10 +61,10 @@ void CZmStampSmartTag_Zelmarc::ActionInvokeVerb(std::int32_t nVerbIndex, const s
         return;
     const std::u16string address = kVerbs[static_cast<std::size_t>(nVerbIndex - 1)].address;
     // An argument vector: the address is one argument and no shell reads it.
-    const zm::system::LaunchResult started = zm::system::ProcessLauncher::Current()->Start({kBrowserOpener, address});
-    if (!started.started)
+    const ComResult started = zm::system::ProcessLauncher::Current()->Start({kBrowserOpener, address});
+    if (started.Failed())
         throw ComError(kErrCantCreateObject,
-                       u"The web browser could not be started (" + started.error + u"); open " + address +
+                       u"The web browser could not be started (" + started.description + u"); open " + address +
                            u" in a browser yourself.",
                        kSource);
 }

@@ -32,8 +32,9 @@ public:
     // built-in bars, is moved aside to "<file>.damaged" so that nothing is lost, and
     // the result says why. Returns "" on success.
     std::u16string Load(const std::filesystem::path& file);
-    // Writes the bars to the file through a temporary file renamed over it; raises
-    // ComError naming the file when that fails (the old file then stays).
+    // Writes the bars to the file through a temporary file renamed over it, unless the file
+    // holds them already; raises ComError naming the file when that fails (the old file
+    // then stays).
     void Save(const std::filesystem::path& file) const;
 
     // The first control with the tag on any bar, popups' item bars included, in bar

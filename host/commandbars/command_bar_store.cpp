@@ -6,6 +6,7 @@
 #include "host/object_model/office_constants.h"
 #include "platform/com/com_error.h"
 #include "platform/fso/atomic_file_writer.h"
+#include "platform/fso/whole_file_reader.h"
 #include "platform/text/utf.h"
 
 #include <pugixml.hpp>
@@ -206,6 +207,10 @@ void CommandBarSet::Save(const std::filesystem::path& file) const
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
+    // Most runs leave the bars as they were: a file that holds them already stays as it is.
+    std::string stored;
+    if (zm::fso::ReadWholeFile(file.string(), kMaxFileBytes, stored) == 0 && stored == out.str())
+        return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     zm::fso::AtomicFileWriter writer;

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/emf_format.h"
-#include "platform/gdi/surface_base.h"
+#include "platform/gdi/surface.h"
 
 namespace zm::gdi {
 namespace {
@@ -132,7 +132,7 @@ void FlattenBezier(Point p0, Point p1, Point p2, Point p3, std::vector<Point>& o
 
 class Player {
 public:
-    Player(SurfaceBase& s, const Metafile& mf, const Rect& dest) : m_s(s), m_mf(mf)
+    Player(Surface& s, const Metafile& mf, const Rect& dest) : m_s(s), m_mf(mf)
     {
         // The frame (0.01 mm) in reference-device pixels is what lands on dest.
         emf::RecordReader h(mf.Bytes().data(), mf.Bytes().size());
@@ -643,7 +643,7 @@ private:
         m_s.Blit(dest, scaled, Point{0, 0}, RasterOp(rop));
     }
 
-    SurfaceBase& m_s;
+    Surface& m_s;
     const Metafile& m_mf;
     double m_devW = 1, m_devH = 1, m_mmW = 1, m_mmH = 1;
     Mapping m_map;
@@ -657,7 +657,7 @@ private:
 
 } // namespace
 
-void MetafilePlayer::Play(SurfaceBase& target, const Metafile& mf, const Rect& dest)
+void MetafilePlayer::Play(Surface& target, const Metafile& mf, const Rect& dest)
 {
     if (dest.Width() == 0 || dest.Height() == 0)
         return;

@@ -11,12 +11,12 @@
 
 namespace zm::gdi {
 
-class SurfaceBase;
+class Surface;
 
 class MetafilePlayer {
 public:
     // Leaves the surface's selections and clip as they were.
-    static void Play(SurfaceBase& target, const Metafile& mf, const Rect& dest);
+    static void Play(Surface& target, const Metafile& mf, const Rect& dest);
 };
 
 } // namespace zm::gdi

@@ -6,8 +6,6 @@
 #include <map>
 
 #include "platform/gdi/emf_format.h"
-#include "platform/gdi/metafile_player.h"
-#include "platform/gdi/surface_base.h"
 #include "platform/fso/atomic_file_writer.h"
 #include "platform/fso/native_path.h"
 #include "platform/text/utf.h"
@@ -28,7 +26,7 @@ void WriteBitmapInfo(emf::RecordWriter& w, int width, int height)
     w.U32(std::uint32_t(Bitmap::StrideFor(width) * std::size_t(height))).I32(0).I32(0).U32(0).U32(0);
 }
 
-class MetafileRecorder final : public SurfaceBase, public MetafileSurface {
+class MetafileRecorder final : public Device {
 public:
     MetafileRecorder(std::unique_ptr<fso::AtomicFileWriter> file, int dpiX, int dpiY, std::optional<Rect> frame,
                      std::u16string description)
@@ -46,30 +44,30 @@ public:
     int LogPixelsX() const override { return m_dpiX; }
     int LogPixelsY() const override { return m_dpiY; }
 
-    void FillRect(const Rect& r, ColorRef c) override
+    void FillRect(const SurfaceState& st, const Rect& r, ColorRef c) override
     {
         if (r.IsEmpty())
             return;
         // A one-pixel bitmap stretched over the rectangle: fills exactly [left, right) x
         // [top, bottom) in every reader, without brushes or pen-inclusive rectangle rules.
         auto one = Bitmap::Create(1, 1, c);
-        WriteStretch(r, *one, Rect{0, 0, 1, 1}, RasterOp::Copy);
+        WriteStretch(st, r, *one, Rect{0, 0, 1, 1}, RasterOp::Copy);
     }
 
-    void Arc(const Rect& box, Point start, Point end) override
+    void Arc(const SurfaceState& st, const Rect& box, Point start, Point end) override
     {
-        if (State().pen.style == PenStyle::Null)
+        if (st.pen.style == PenStyle::Null)
             return;
-        Sync();
+        Sync(st);
         emf::RecordWriter w(emf::kArc);
         w.RectL(box).I32(start.x).I32(start.y).I32(end.x).I32(end.y);
         Add(w);
-        IncludeStroke(Rect{std::min(box.left, box.right), std::min(box.top, box.bottom),
+        IncludeStroke(st, Rect{std::min(box.left, box.right), std::min(box.top, box.bottom),
                            std::max(box.left, box.right), std::max(box.top, box.bottom)});
     }
 
-    void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill,
-                 PolyFillMode fillMode) override
+    void Polygon(const SurfaceState& st, const std::vector<std::vector<Point>>& polygons,
+                 std::optional<ColorRef> fill, PolyFillMode fillMode) override
     {
         std::vector<const std::vector<Point>*> drawn;
         std::size_t points = 0;
@@ -78,10 +76,10 @@ public:
                 drawn.push_back(&poly);
                 points += poly.size();
             }
-        const bool stroked = State().pen.style != PenStyle::Null;
+        const bool stroked = st.pen.style != PenStyle::Null;
         if (drawn.empty() || (!fill && !stroked) || points > (std::size_t(1) << 24))
             return;
-        Sync();
+        Sync(st);
         SyncBrush(fill);
         if (m_fillMode != fillMode) {
             emf::RecordWriter w(emf::kSetPolyFillMode);
@@ -105,10 +103,10 @@ public:
             for (const Point& p : *poly)
                 w.I32(p.x).I32(p.y);
         Add(w);
-        IncludeStroke(Rect{box.left, box.top, Sat(box.right + 1LL), Sat(box.bottom + 1LL)});
+        IncludeStroke(st, Rect{box.left, box.top, Sat(box.right + 1LL), Sat(box.bottom + 1LL)});
     }
 
-    void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
+    void Blit(const SurfaceState& st, const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
     {
         Rect s = Rect{srcOrigin.x, srcOrigin.y, Sat((long long)srcOrigin.x + dest.Width()),
                       Sat((long long)srcOrigin.y + dest.Height())};
@@ -118,20 +116,18 @@ public:
         Rect d{Sat((long long)dest.left + inside.left - s.left), Sat((long long)dest.top + inside.top - s.top), 0, 0};
         d.right = Sat((long long)d.left + inside.Width());
         d.bottom = Sat((long long)d.top + inside.Height());
-        WriteStretch(d, src, inside, op);
+        WriteStretch(st, d, src, inside, op);
     }
 
-    void StretchBitmap(const Rect& dest, const Bitmap& src, const Rect& srcRect) override
+    void StretchBitmap(const SurfaceState& st, const Rect& dest, const Bitmap& src, const Rect& srcRect) override
     {
         Rect s = srcRect.Intersect(Rect{0, 0, src.Width(), src.Height()});
         if (s.IsEmpty() || dest.Width() == 0 || dest.Height() == 0)
             return;
-        WriteStretch(dest, src, s, RasterOp::Copy);
+        WriteStretch(st, dest, src, s, RasterOp::Copy);
     }
 
-    void DrawMetafile(const Rect& dest, const Metafile& mf) override { MetafilePlayer::Play(*this, mf, dest); }
-
-    std::optional<Metafile> Close() override
+    std::optional<Metafile> Close()
     {
         if (m_closed)
             return std::nullopt;
@@ -185,12 +181,11 @@ public:
         return Metafile::FromBytes(std::move(bytes));
     }
 
-protected:
-    Rect DeviceBounds() const override { return Rect{0, 0, kRefWidthPx, kRefHeightPx}; }
+    Rect Bounds() const override { return Rect{0, 0, kRefWidthPx, kRefHeightPx}; }
 
-    void DrawLine(Point from, Point to) override
+    void Line(const SurfaceState& st, Point from, Point to) override
     {
-        Sync();
+        Sync(st);
         if (!(m_position && *m_position == from)) {
             emf::RecordWriter m(emf::kMoveToEx);
             m.I32(from.x).I32(from.y);
@@ -200,23 +195,23 @@ protected:
         l.I32(to.x).I32(to.y);
         Add(l);
         m_position = to;
-        IncludeStroke(Rect{std::min(from.x, to.x), std::min(from.y, to.y), Sat(std::max(from.x, to.x) + 1LL),
+        IncludeStroke(st, Rect{std::min(from.x, to.x), std::min(from.y, to.y), Sat(std::max(from.x, to.x) + 1LL),
                            Sat(std::max(from.y, to.y) + 1LL)});
     }
 
-    void DrawTextRun(Point origin, std::u16string_view text, const std::vector<int>& advances,
-                     const Rect* clipRect) override
+    void TextRun(const SurfaceState& st, Point origin, std::u16string_view text, const std::vector<int>& advances,
+                 const Rect* clipRect) override
     {
-        Sync(true);
+        Sync(st, true);
         long long width = 0;
         for (size_t i = 0; i < text.size(); ++i)
             width += advances[i];
-        const int height = State().font->Metrics().height;
+        const int height = st.font->Metrics().height;
         emf::RecordWriter w(emf::kExtTextOutW);
         Rect box{origin.x, origin.y, Sat(origin.x + width), Sat((long long)origin.y + height)};
         if (clipRect)
             box = box.Intersect(*clipRect);
-        const Rect drawn = ClipToRegion(box);
+        const Rect drawn = ClipToRegion(st, box);
         w.RectL(drawn.IsEmpty() ? Rect{0, 0, -1, -1} : Rect{drawn.left, drawn.top, drawn.right - 1, drawn.bottom - 1});
         w.U32(emf::kGmCompatible).F32(2540.0f / float(m_dpiX)).F32(2540.0f / float(m_dpiY));
         // EmrText: reference point, count, string offset, options, clip rectangle, dx offset.
@@ -233,14 +228,11 @@ protected:
         Include(drawn);
     }
 
-    void ClipChanged() override {}
-
 private:
     // Writes the records that bring the recorded state in line with the surface's state,
     // so selections, saves and restores all come out as plain selections.
-    void Sync(bool withFont = false)
+    void Sync(const SurfaceState& st, bool withFont = false)
     {
-        const SurfaceState& st = State();
         if (!m_pen || !(*m_pen == st.pen)) {
             std::uint32_t old = m_penIndex;
             if (st.pen.style == PenStyle::Null) {
@@ -333,16 +325,16 @@ private:
         m_brushWritten = true;
     }
 
-    void WriteStretch(const Rect& dest, const Bitmap& src, const Rect& s, RasterOp op)
+    void WriteStretch(const SurfaceState& st, const Rect& dest, const Bitmap& src, const Rect& s, RasterOp op)
     {
-        Sync();
+        Sync(st);
         // Only the source rectangle's pixels are stored, so the record's source origin is 0.
         const int w = s.Width(), hgt = s.Height();
         const std::size_t stride = Bitmap::StrideFor(w);
         emf::RecordWriter r(emf::kStretchDiBits);
         Rect n{std::min(dest.left, dest.right), std::min(dest.top, dest.bottom), std::max(dest.left, dest.right),
                std::max(dest.top, dest.bottom)};
-        const Rect drawn = ClipToRegion(n);
+        const Rect drawn = ClipToRegion(st, n);
         r.RectL(drawn.IsEmpty() ? Rect{0, 0, -1, -1} : Rect{drawn.left, drawn.top, drawn.right - 1, drawn.bottom - 1});
         r.I32(dest.left).I32(dest.top).I32(0).I32(0).I32(w).I32(hgt);
         r.U32(80).U32(40).U32(120).U32(std::uint32_t(stride * hgt)).U32(0).U32(std::uint32_t(op));
@@ -390,12 +382,12 @@ private:
         ++m_records;
     }
 
-    Rect ClipToRegion(const Rect& r) const { return State().clip ? r.Intersect(State().clip->ClipBox()) : r; }
+    static Rect ClipToRegion(const SurfaceState& st, const Rect& r) { return st.clip ? r.Intersect(st.clip->ClipBox()) : r; }
 
-    void IncludeStroke(const Rect& r)
+    void IncludeStroke(const SurfaceState& st, const Rect& r)
     {
-        const long long half = (std::max(1LL, (long long)State().pen.width) + 1) / 2;
-        Include(ClipToRegion(Rect{Sat(r.left - half), Sat(r.top - half), Sat(r.right + half), Sat(r.bottom + half)}));
+        const long long half = (std::max(1LL, (long long)st.pen.width) + 1) / 2;
+        Include(ClipToRegion(st, Rect{Sat(r.left - half), Sat(r.top - half), Sat(r.right + half), Sat(r.bottom + half)}));
     }
 
     // Bounds are stored inclusive.
@@ -445,6 +437,10 @@ private:
 
 } // namespace
 
+MetafileSurface::MetafileSurface(std::unique_ptr<Device> device) : Surface(std::move(device)) {}
+
+std::optional<Metafile> MetafileSurface::Close() { return static_cast<MetafileRecorder&>(GetDevice()).Close(); }
+
 std::unique_ptr<MetafileSurface> CreateMetafileSurface(std::u16string_view path, const Surface* reference,
                                                        const Rect* frameHimetric, std::u16string_view description)
 {
@@ -463,7 +459,8 @@ std::unique_ptr<MetafileSurface> CreateMetafileSurface(std::u16string_view path,
     std::optional<Rect> frame;
     if (frameHimetric)
         frame = *frameHimetric;
-    return std::make_unique<MetafileRecorder>(std::move(file), dpiX, dpiY, frame, std::u16string(description));
+    return std::unique_ptr<MetafileSurface>(new MetafileSurface(
+        std::make_unique<MetafileRecorder>(std::move(file), dpiX, dpiY, frame, std::u16string(description))));
 }
 
 } // namespace zm::gdi

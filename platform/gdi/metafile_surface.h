@@ -11,12 +11,17 @@
 
 namespace zm::gdi {
 
-class MetafileSurface : public virtual Surface {
+class MetafileSurface : public Surface {
 public:
     // Ends the recording: writes the header (bounds of what was drawn, the frame given or,
     // without one, those bounds in 0.01 mm), the records and EOF. With a path the file is
     // written (replaced); nullopt when writing failed. Further drawing is ignored.
-    virtual std::optional<Metafile> Close() = 0;
+    std::optional<Metafile> Close();
+
+private:
+    friend std::unique_ptr<MetafileSurface> CreateMetafileSurface(std::u16string_view, const Surface*, const Rect*,
+                                                                  std::u16string_view);
+    explicit MetafileSurface(std::unique_ptr<Device> device);
 };
 
 // Starts a recording. reference gives the resolution (nullptr: the display); frameHimetric is

@@ -8,8 +8,6 @@
 #include <cairo.h>
 
 #include "platform/gdi/font_face.h"
-#include "platform/gdi/metafile_player.h"
-#include "platform/gdi/surface_base.h"
 
 namespace zm::gdi {
 namespace {
@@ -26,9 +24,9 @@ void SetSource(cairo_t* cr, ColorRef c)
 
 double PenWidth(const Pen& p) { return p.width <= 1 ? 1.0 : double(std::min(p.width, 1 << 16)); }
 
-class CairoRasterSurface final : public SurfaceBase, public RasterSurface {
+class CairoDevice final : public Device {
 public:
-    CairoRasterSurface(cairo_surface_t* image, DeviceTechnology tech, int dpi)
+    CairoDevice(cairo_surface_t* image, DeviceTechnology tech, int dpi)
         : m_image(image), m_cr(cairo_create(image)), m_tech(tech), m_dpi(dpi),
           m_width(cairo_image_surface_get_width(image)), m_height(cairo_image_surface_get_height(image))
     {
@@ -39,7 +37,7 @@ public:
         cairo_set_font_options(m_cr, fo);
         cairo_font_options_destroy(fo);
     }
-    ~CairoRasterSurface() override
+    ~CairoDevice() override
     {
         cairo_destroy(m_cr);
         cairo_surface_destroy(m_image);
@@ -48,10 +46,10 @@ public:
     DeviceTechnology Technology() const override { return m_tech; }
     int LogPixelsX() const override { return m_dpi; }
     int LogPixelsY() const override { return m_dpi; }
-    int Width() const override { return m_width; }
-    int Height() const override { return m_height; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
 
-    ColorRef GetPixel(int x, int y) const override
+    ColorRef GetPixel(int x, int y) const
     {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height)
             return kInvalidColor;
@@ -60,7 +58,7 @@ public:
         return Rgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
 
-    Bitmap ToBitmap() const override
+    Bitmap ToBitmap() const
     {
         auto bm = Bitmap::Create(m_width, m_height);
         if (!bm)
@@ -78,9 +76,9 @@ public:
         return std::move(*bm);
     }
 
-    void FillRect(const Rect& r, ColorRef c) override
+    void FillRect(const SurfaceState&, const Rect& r, ColorRef c) override
     {
-        Rect d = Normalised(r).Intersect(DeviceBounds());
+        Rect d = Normalised(r).Intersect(Bounds());
         if (d.IsEmpty())
             return;
         SetSource(m_cr, c);
@@ -88,9 +86,9 @@ public:
         cairo_fill(m_cr);
     }
 
-    void Arc(const Rect& box, Point start, Point end) override
+    void Arc(const SurfaceState& state, const Rect& box, Point start, Point end) override
     {
-        const Pen& pen = State().pen;
+        const Pen& pen = state.pen;
         if (pen.style == PenStyle::Null)
             return;
         Rect b = Normalised(box);
@@ -122,8 +120,8 @@ public:
         Stroke(pen);
     }
 
-    void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill,
-                 PolyFillMode fillMode) override
+    void Polygon(const SurfaceState& state, const std::vector<std::vector<Point>>& polygons,
+                 std::optional<ColorRef> fill, PolyFillMode fillMode) override
     {
         // The fill runs along the vertices themselves, so it covers the pixels inside; the
         // outline runs through the vertex pixels' centres, as lines do.
@@ -145,16 +143,16 @@ public:
             SetSource(m_cr, *fill);
             cairo_fill(m_cr);
         }
-        const Pen& pen = State().pen;
+        const Pen& pen = state.pen;
         if (pen.style == PenStyle::Null)
             return;
         path(0.5);
         Stroke(pen);
     }
 
-    void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
+    void Blit(const SurfaceState& state, const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) override
     {
-        Rect d = dest.Intersect(DeviceBounds());
+        Rect d = dest.Intersect(Bounds());
         if (d.IsEmpty() || src.IsEmpty())
             return;
         cairo_surface_flush(m_image);
@@ -179,8 +177,8 @@ public:
                 }
             }
         };
-        if (State().clip) {
-            for (const Rect& c : State().clip->Rects())
+        if (state.clip) {
+            for (const Rect& c : state.clip->Rects())
                 apply(c.Intersect(d));
         } else {
             apply(d);
@@ -188,7 +186,7 @@ public:
         cairo_surface_mark_dirty(m_image);
     }
 
-    void StretchBitmap(const Rect& dest, const Bitmap& src, const Rect& srcRect) override
+    void StretchBitmap(const SurfaceState&, const Rect& dest, const Bitmap& src, const Rect& srcRect) override
     {
         Rect s = srcRect.Intersect(Rect{0, 0, src.Width(), src.Height()});
         if (s.IsEmpty() || dest.Width() == 0 || dest.Height() == 0)
@@ -222,27 +220,24 @@ public:
         cairo_surface_destroy(img);
     }
 
-    void DrawMetafile(const Rect& dest, const Metafile& mf) override { MetafilePlayer::Play(*this, mf, dest); }
+    Rect Bounds() const override { return Rect{0, 0, m_width, m_height}; }
 
-protected:
-    Rect DeviceBounds() const override { return Rect{0, 0, m_width, m_height}; }
-
-    void ClipChanged() override
+    void ClipChanged(const SurfaceState& state) override
     {
         cairo_reset_clip(m_cr);
-        if (!State().clip)
+        if (!state.clip)
             return;
         cairo_new_path(m_cr);
-        for (const Rect& r : State().clip->Rects())
+        for (const Rect& r : state.clip->Rects())
             cairo_rectangle(m_cr, C(r.left), C(r.top), C(r.Width()), C(r.Height()));
-        if (State().clip->IsEmpty())
+        if (state.clip->IsEmpty())
             cairo_rectangle(m_cr, 0, 0, 0, 0);
         cairo_clip(m_cr);
     }
 
-    void DrawLine(Point from, Point to) override
+    void Line(const SurfaceState& state, Point from, Point to) override
     {
-        const Pen& pen = State().pen;
+        const Pen& pen = state.pen;
         double x0 = from.x + 0.5, y0 = from.y + 0.5, x1 = to.x + 0.5, y1 = to.y + 0.5;
         const double len = std::hypot(x1 - x0, y1 - y0);
         if (len == 0)
@@ -259,10 +254,9 @@ protected:
         Stroke(pen);
     }
 
-    void DrawTextRun(Point origin, std::u16string_view text, const std::vector<int>& advances,
-                     const Rect* clipRect) override
+    void TextRun(const SurfaceState& st, Point origin, std::u16string_view text, const std::vector<int>& advances,
+                 const Rect* clipRect) override
     {
-        const SurfaceState& st = State();
         const Font& font = *st.font;
         if (!font.Face())
             return;
@@ -347,7 +341,16 @@ private:
     int m_height;
 };
 
+const CairoDevice& Raster(const Device& device) { return static_cast<const CairoDevice&>(device); }
+
 } // namespace
+
+RasterSurface::RasterSurface(std::unique_ptr<Device> device) : Surface(std::move(device)) {}
+
+int RasterSurface::Width() const { return Raster(GetDevice()).Width(); }
+int RasterSurface::Height() const { return Raster(GetDevice()).Height(); }
+ColorRef RasterSurface::GetPixel(int x, int y) const { return Raster(GetDevice()).GetPixel(x, y); }
+Bitmap RasterSurface::ToBitmap() const { return Raster(GetDevice()).ToBitmap(); }
 
 std::unique_ptr<RasterSurface> CreateRasterSurface(int width, int height, DeviceTechnology technology, int dpi)
 {
@@ -362,7 +365,7 @@ std::unique_ptr<RasterSurface> CreateRasterSurface(int width, int height, Device
         cairo_surface_destroy(image);
         return nullptr;
     }
-    return std::make_unique<CairoRasterSurface>(image, technology, dpi);
+    return std::unique_ptr<RasterSurface>(new RasterSurface(std::make_unique<CairoDevice>(image, technology, dpi)));
 }
 
 std::unique_ptr<RasterSurface> CreateDisplaySurface()

@@ -1,7 +1,8 @@
 // One drawing interface for every target (raster memory, display, printer, enhanced metafile),
 // modelled on a device context: selected pen, font, text colour, background mode and clip
-// region, and the operations the seal drawing uses. Coordinates are integers in the surface's
-// units (pixels); right and bottom edges are exclusive.
+// region, their save stack, and the operations the seal drawing uses, drawn by the Device the
+// surface is made over. Coordinates are integers in the surface's units (pixels); right and
+// bottom edges are exclusive.
 #pragma once
 
 #include <memory>
@@ -9,30 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/color.h"
-#include "platform/gdi/font.h"
-#include "platform/gdi/geometry.h"
+#include "platform/gdi/device.h"
 #include "platform/gdi/metafile.h"
-#include "platform/gdi/pen.h"
-#include "platform/gdi/region.h"
 
 namespace zm::gdi {
-
-enum class BackgroundMode { Transparent = 1, Opaque = 2 };
-
-// Raster operations of a blit, with the codes a metafile records.
-enum class RasterOp : std::uint32_t {
-    Copy = 0x00CC0020,   // source
-    And = 0x008800C6,    // source AND destination
-    Or = 0x00EE0086,     // source OR destination
-};
-
-// How overlapping polygons fill: alternate leaves every second crossing out (holes), winding
-// fills whatever a polygon winds round.
-enum class PolyFillMode : std::uint32_t { Alternate = 1, Winding = 2 };
-
-enum class DeviceTechnology { RasterDisplay, RasterPrinter, Memory, Metafile };
 
 // Flags of DrawText.
 namespace text_format {
@@ -45,82 +26,94 @@ inline constexpr unsigned kCalcRect = 0x0400;     // measure only: right and bot
 
 class Surface {
 public:
-    virtual ~Surface() = default;
+    explicit Surface(std::unique_ptr<Device> device);
+    virtual ~Surface();
+    Surface(Surface&&) noexcept;
+    Surface& operator=(Surface&&) noexcept;
 
-    virtual DeviceTechnology Technology() const = 0;
-    virtual int LogPixelsX() const = 0;
-    virtual int LogPixelsY() const = 0;
+    DeviceTechnology Technology() const { return m_device->Technology(); }
+    int LogPixelsX() const { return m_device->LogPixelsX(); }
+    int LogPixelsY() const { return m_device->LogPixelsY(); }
 
     // Selection: each returns what was selected before, so a caller restores by selecting it
     // again. A fresh surface has a black one-pixel solid pen, DefaultFont(), black text, an
     // opaque background in white and no clip region.
-    virtual Pen SelectPen(const Pen& pen) = 0;
+    Pen SelectPen(const Pen& pen);
     // A null handle selects DefaultFont().
-    virtual FontHandle SelectFont(FontHandle font) = 0;
-    virtual ColorRef SetTextColor(ColorRef c) = 0;
-    virtual ColorRef SetBackgroundColor(ColorRef c) = 0;
-    virtual BackgroundMode SetBackgroundMode(BackgroundMode mode) = 0;
-    virtual const FontHandle& CurrentFont() const = 0;
+    FontHandle SelectFont(FontHandle font);
+    ColorRef SetTextColor(ColorRef c);
+    ColorRef SetBackgroundColor(ColorRef c);
+    BackgroundMode SetBackgroundMode(BackgroundMode mode);
+    const FontHandle& CurrentFont() const { return m_state.font; }
+    const SurfaceState& State() const { return m_state; }
 
     // Pushes / pops pen, font, colours, background mode, clip region and current position.
     // A Restore without a matching Save does nothing.
-    virtual void Save() = 0;
-    virtual void Restore() = 0;
+    void Save();
+    void Restore();
 
     // Clip. nullptr removes the clip region; the region is copied.
-    virtual void SelectClipRegion(const Region* region) = 0;
+    void SelectClipRegion(const Region* region);
     // Bounding box of the clip region, or of the whole surface when there is none.
-    virtual Rect GetClipBox() const = 0;
+    Rect GetClipBox() const;
     // Narrows the clip to its intersection with r (r alone when there is no clip).
-    virtual void IntersectClipRect(const Rect& r) = 0;
+    void IntersectClipRect(const Rect& r);
 
     // Fills r with a solid colour (no pen, clipped).
-    virtual void FillRect(const Rect& r, ColorRef c) = 0;
+    void FillRect(const Rect& r, ColorRef c) { m_device->FillRect(m_state, r, c); }
     // Counter-clockwise arc of the ellipse inscribed in box, from the ray through start to the
     // ray through end; coinciding rays draw the whole ellipse. Stroked with the pen.
-    virtual void Arc(const Rect& box, Point start, Point end) = 0;
+    void Arc(const Rect& box, Point start, Point end) { m_device->Arc(m_state, box, start, end); }
     // Closed polygons filled together with a solid colour by fillMode (nullopt: not filled),
     // each then outlined through its vertices with the pen. Polygons of fewer than two points
-    // are left out. The current position does not move. A back end that cannot fill draws
-    // the outlines alone (this default).
-    virtual void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill,
-                         PolyFillMode fillMode)
+    // are left out. The current position does not move.
+    void Polygon(const std::vector<std::vector<Point>>& polygons, std::optional<ColorRef> fill, PolyFillMode fillMode)
     {
-        (void)fill, (void)fillMode;
-        for (const auto& poly : polygons) {
-            if (poly.size() < 2)
-                continue;
-            const Point before = MoveTo(poly.front());
-            for (std::size_t i = 1; i < poly.size(); ++i)
-                LineTo(poly[i]);
-            LineTo(poly.front());
-            MoveTo(before);
-        }
+        m_device->Polygon(m_state, polygons, fill, fillMode);
     }
     // Moves the current position; returns the previous one.
-    virtual Point MoveTo(Point p) = 0;
+    Point MoveTo(Point p);
     // Line from the current position to p, p itself not drawn; p becomes the current position.
-    virtual void LineTo(Point p) = 0;
+    void LineTo(Point p);
 
     // Text in r with text_format flags, in the selected font and text colour; line breaks (CR,
     // LF, CR LF) start new lines unless kSingleLine; no word wrap. Returns the height of the
     // text; with kCalcRect sets r.right and r.bottom to the text's extent from r's left-top.
-    virtual int DrawText(std::u16string_view text, Rect& r, unsigned format) = 0;
+    int DrawText(std::u16string_view text, Rect& r, unsigned format);
+    // One line of text with its top-left at origin, each code unit advancing by advances[i]
+    // (nullptr: the font's own advances), optionally clipped to clipRect. Metafile playback
+    // uses it directly.
+    void TextOut(Point origin, std::u16string_view text, const std::vector<int>* advances, const Rect* clipRect);
     // Width of the text in the selected font and the font's cell height.
-    virtual Size GetTextExtent(std::u16string_view text) const = 0;
-    virtual TextMetrics GetTextMetrics() const = 0;
+    Size GetTextExtent(std::u16string_view text) const;
+    TextMetrics GetTextMetrics() const;
 
     // Copies src's rectangle at srcOrigin, dest's size, onto dest with a raster operation
     // (clipped; parts outside src are left as they are).
-    virtual void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op) = 0;
+    void Blit(const Rect& dest, const Bitmap& src, Point srcOrigin, RasterOp op)
+    {
+        m_device->Blit(m_state, dest, src, srcOrigin, op);
+    }
     // Draws src's rectangle srcRect (top-down pixel coordinates) scaled into dest.
-    virtual void StretchBitmap(const Rect& dest, const Bitmap& src, const Rect& srcRect) = 0;
+    void StretchBitmap(const Rect& dest, const Bitmap& src, const Rect& srcRect)
+    {
+        m_device->StretchBitmap(m_state, dest, src, srcRect);
+    }
     void StretchBitmap(const Rect& dest, const Bitmap& src)
     {
         StretchBitmap(dest, src, Rect{0, 0, src.Width(), src.Height()});
     }
     // Plays the metafile with its bounds mapped onto dest.
-    virtual void DrawMetafile(const Rect& dest, const Metafile& mf) = 0;
+    void DrawMetafile(const Rect& dest, const Metafile& mf);
+
+protected:
+    Device& GetDevice() { return *m_device; }
+    const Device& GetDevice() const { return *m_device; }
+
+private:
+    std::unique_ptr<Device> m_device;
+    SurfaceState m_state;
+    std::vector<SurfaceState> m_saved;
 };
 
 } // namespace zm::gdi

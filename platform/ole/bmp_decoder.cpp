@@ -4,31 +4,33 @@
 
 namespace {
 
-bool Fail(std::u16string& why, const char16_t* text)
-{
-    why = text;
-    return false;
-}
-
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t o)
 {
     return std::uint32_t(b[o]) | (std::uint32_t(b[o + 1]) << 8) | (std::uint32_t(b[o + 2]) << 16) |
            (std::uint32_t(b[o + 3]) << 24);
 }
 
-} // namespace
-
-bool DecodeBmp(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why)
+ComResult FromDib(std::span<const std::uint8_t> dib, std::size_t pixelOffset, bool iconMask, DecodedRaster& out)
 {
-    if (bytes.size() < 14 + 4 || bytes[0] != 'B' || bytes[1] != 'M')
-        return Fail(why, u"The bitmap file header is cut short.");
-    const std::uint32_t pixelOffset = U32(bytes, 10);
-    if (pixelOffset < 14 + 12 || pixelOffset > bytes.size())
-        return Fail(why, u"The bitmap's pixel offset points outside the file.");
-    return zm::gdi::DecodeDib(bytes.subspan(14), pixelOffset - 14, false, kMaxPictureDimension, out, why);
+    std::u16string why;
+    if (!zm::gdi::DecodeDib(dib, pixelOffset, iconMask, kMaxPictureDimension, out, why))
+        return InvalidPicture(std::move(why));
+    return ComResult::Ok();
 }
 
-bool DecodeDib(std::span<const std::uint8_t> bytes, bool iconMask, DecodedRaster& out, std::u16string& why)
+} // namespace
+
+ComResult DecodeBmp(std::span<const std::uint8_t> bytes, DecodedRaster& out)
 {
-    return zm::gdi::DecodeDib(bytes, 0, iconMask, kMaxPictureDimension, out, why);
+    if (bytes.size() < 14 + 4 || bytes[0] != 'B' || bytes[1] != 'M')
+        return InvalidPicture(u"The bitmap file header is cut short.");
+    const std::uint32_t pixelOffset = U32(bytes, 10);
+    if (pixelOffset < 14 + 12 || pixelOffset > bytes.size())
+        return InvalidPicture(u"The bitmap's pixel offset points outside the file.");
+    return FromDib(bytes.subspan(14), pixelOffset - 14, false, out);
+}
+
+ComResult DecodeDib(std::span<const std::uint8_t> bytes, bool iconMask, DecodedRaster& out)
+{
+    return FromDib(bytes, 0, iconMask, out);
 }

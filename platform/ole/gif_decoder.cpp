@@ -29,59 +29,53 @@ struct GifCloser {
     }
 };
 
-bool Damaged(std::u16string& why)
-{
-    why = u"The GIF file is damaged.";
-    return false;
-}
+ComResult Damaged() { return InvalidPicture(u"The GIF file is damaged."); }
 
 } // namespace
 
 // The first image of the file on its logical screen; pixels outside it and of the
 // transparent colour are transparent. Only that image is decoded.
-bool DecodeGif(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why)
+ComResult DecodeGif(std::span<const std::uint8_t> bytes, DecodedRaster& out)
 {
     Source source{bytes};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
     if (!gif)
-        return Damaged(why);
+        return Damaged();
     int transparent = -1;
     for (;;) {
         GifRecordType record;
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
-            return Damaged(why);
+            return Damaged();
         if (record == TERMINATE_RECORD_TYPE)
-            return Damaged(why);   // no image at all
+            return Damaged();   // no image at all
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* data = nullptr;
             if (DGifGetExtension(gif.get(), &code, &data) == GIF_ERROR)
-                return Damaged(why);
+                return Damaged();
             if (code == GRAPHICS_EXT_FUNC_CODE && data && data[0] >= 4)
                 transparent = (data[1] & 1) ? data[4] : -1;
             while (data) {
                 if (DGifGetExtensionNext(gif.get(), &data) == GIF_ERROR)
-                    return Damaged(why);
+                    return Damaged();
             }
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE)
             continue;
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-            return Damaged(why);
+            return Damaged();
         const GifImageDesc& d = gif->Image;
         int screenW = std::max<int>(gif->SWidth, d.Left + d.Width);
         int screenH = std::max<int>(gif->SHeight, d.Top + d.Height);
         if (d.Width <= 0 || d.Height <= 0)
-            return Damaged(why);
-        if (!MakeRaster(screenW, screenH, out, why))
-            return false;
+            return Damaged();
+        if (ComResult sized = MakeRaster(screenW, screenH, out); sized.Failed())
+            return sized;
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        if (!map || !map->Colors || map->ColorCount <= 0) {
-            why = u"The GIF file has no colour table.";
-            return false;
-        }
+        if (!map || !map->Colors || map->ColorCount <= 0)
+            return InvalidPicture(u"The GIF file has no colour table.");
         std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
         out.mask.assign(static_cast<std::size_t>(screenW) * screenH, 0);
         auto putRow = [&](int row) {
@@ -105,17 +99,17 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16
             for (int pass = 0; pass < 4; ++pass)
                 for (int row = kStart[pass]; row < d.Height; row += kStep[pass]) {
                     if (DGifGetLine(gif.get(), line.data(), d.Width) == GIF_ERROR)
-                        return Damaged(why);
+                        return Damaged();
                     putRow(row);
                 }
         } else {
             for (int row = 0; row < d.Height; ++row) {
                 if (DGifGetLine(gif.get(), line.data(), d.Width) == GIF_ERROR)
-                    return Damaged(why);
+                    return Damaged();
                 putRow(row);
             }
         }
         DropFullMask(out);
-        return true;
+        return ComResult::Ok();
     }
 }

@@ -10,22 +10,18 @@ constexpr int kStandardIconSize = 32;
 
 } // namespace
 
-bool DecodeIco(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why)
+ComResult DecodeIco(std::span<const std::uint8_t> bytes, DecodedRaster& out)
 {
     auto u16 = [&](std::size_t o) { return static_cast<std::uint16_t>(bytes[o] | (bytes[o + 1] << 8)); };
     auto u32 = [&](std::size_t o) {
         return std::uint32_t(bytes[o]) | (std::uint32_t(bytes[o + 1]) << 8) | (std::uint32_t(bytes[o + 2]) << 16) |
                (std::uint32_t(bytes[o + 3]) << 24);
     };
-    if (bytes.size() < 6 || u16(0) != 0 || u16(2) != 1) {
-        why = u"The icon file header is damaged.";
-        return false;
-    }
+    if (bytes.size() < 6 || u16(0) != 0 || u16(2) != 1)
+        return InvalidPicture(u"The icon file header is damaged.");
     std::size_t count = u16(4);
-    if (count == 0 || bytes.size() < 6 + 16 * count) {
-        why = u"The icon file's directory is empty or cut short.";
-        return false;
-    }
+    if (count == 0 || bytes.size() < 6 + 16 * count)
+        return InvalidPicture(u"The icon file's directory is empty or cut short.");
     std::size_t best = count;
     int bestSize = 0, bestBits = -1;
     for (std::size_t i = 0; i < count; ++i) {
@@ -49,13 +45,11 @@ bool DecodeIco(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16
     }
     std::size_t e = 6 + 16 * best;
     std::uint32_t size = u32(e + 8), offset = u32(e + 12);
-    if (offset > bytes.size() || size > bytes.size() - offset || size < 12) {
-        why = u"The icon's image lies outside the file.";
-        return false;
-    }
+    if (offset > bytes.size() || size > bytes.size() - offset || size < 12)
+        return InvalidPicture(u"The icon's image lies outside the file.");
     std::span<const std::uint8_t> image = bytes.subspan(offset, size);
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G'};
     if (image.size() >= 4 && std::equal(std::begin(kPng), std::end(kPng), image.begin()))
-        return DecodePng(image, out, why);
-    return DecodeDib(image, true, out, why);
+        return DecodePng(image, out);
+    return DecodeDib(image, true, out);
 }

@@ -21,7 +21,7 @@ void OnMessage(j_common_ptr, int) {}   // warnings of damaged but readable files
 // The decoding steps between setjmp and the library calls hold only trivial objects, so the
 // jump out of an error leaves nothing undestroyed; the rows go to storage owned outside.
 bool DecodeInto(std::span<const std::uint8_t> bytes, jpeg_decompress_struct& info, DecodedRaster& out,
-                std::vector<std::uint8_t>& row, std::u16string& why, bool& sizeRefused)
+                std::vector<std::uint8_t>& row, bool& sizeRefused)
 {
     ErrorManager* errors = reinterpret_cast<ErrorManager*>(info.err);
     if (setjmp(errors->jump))
@@ -36,10 +36,10 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, jpeg_decompress_struct& inf
         info.image_height > static_cast<JDIMENSION>(kMaxPictureDimension) || info.image_width == 0 ||
         info.image_height == 0) {
         sizeRefused = true;
-        MakeRaster(static_cast<int>(info.image_width), static_cast<int>(info.image_height), out, why);
         return false;
     }
-    if (!MakeRaster(static_cast<int>(info.image_width), static_cast<int>(info.image_height), out, why)) {
+    // The result lives only within this statement, so no jump can pass over it.
+    if (MakeRaster(static_cast<int>(info.image_width), static_cast<int>(info.image_height), out).Failed()) {
         sizeRefused = true;
         return false;
     }
@@ -69,7 +69,7 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, jpeg_decompress_struct& inf
 
 } // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why)
+ComResult DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedRaster& out)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -78,9 +78,10 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u1
     errors.base.emit_message = OnMessage;
     std::vector<std::uint8_t> row;
     bool sizeRefused = false;
-    bool ok = DecodeInto(bytes, info, out, row, why, sizeRefused);
+    bool ok = DecodeInto(bytes, info, out, row, sizeRefused);
+    const int width = static_cast<int>(info.image_width), height = static_cast<int>(info.image_height);
     jpeg_destroy_decompress(&info);
-    if (!ok && !sizeRefused)
-        why = u"The JPEG file is damaged.";
-    return ok;
+    if (sizeRefused)
+        return MakeRaster(width, height, out);   // says which limit the size passes
+    return ok ? ComResult::Ok() : InvalidPicture(u"The JPEG file is damaged.");
 }

@@ -12,52 +12,55 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 } // namespace
 
-bool MakeRaster(int width, int height, DecodedRaster& out, std::u16string& why)
+ComResult InvalidPicture(std::u16string description)
 {
-    return zm::gdi::MakeDibRaster(width, height, kMaxPictureDimension, out, why);
+    return ComResult::Fail(CTL_E_INVALIDPICTURE, std::move(description));
 }
 
-bool DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out, std::u16string& why)
+ComResult MakeRaster(int width, int height, DecodedRaster& out)
+{
+    std::u16string why;
+    if (!zm::gdi::MakeDibRaster(width, height, kMaxPictureDimension, out, why))
+        return InvalidPicture(std::move(why));
+    return ComResult::Ok();
+}
+
+ComResult DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out)
 {
     DecodedPicture result;
-    bool ok = false;
+    ComResult decoded;
     if (StartsWith(bytes, {'B', 'M'})) {
         result.type = PICTYPE_BITMAP;
-        ok = DecodeBmp(bytes, result.raster, why);
+        decoded = DecodeBmp(bytes, result.raster);
     } else if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) {
         result.type = PICTYPE_BITMAP;
-        ok = DecodePng(bytes, result.raster, why);
+        decoded = DecodePng(bytes, result.raster);
     } else if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) {
         result.type = PICTYPE_BITMAP;
-        ok = DecodeJpeg(bytes, result.raster, why);
+        decoded = DecodeJpeg(bytes, result.raster);
     } else if (StartsWith(bytes, {'G', 'I', 'F', '8'})) {
         result.type = PICTYPE_BITMAP;
-        ok = DecodeGif(bytes, result.raster, why);
+        decoded = DecodeGif(bytes, result.raster);
     } else if (StartsWith(bytes, {0, 0, 1, 0})) {
         result.type = PICTYPE_ICON;
-        ok = DecodeIco(bytes, result.raster, why);
+        decoded = DecodeIco(bytes, result.raster);
     } else if (StartsWith(bytes, {1, 0, 0, 0}) && bytes.size() >= 44 &&
                std::memcmp(bytes.data() + 40, " EMF", 4) == 0) {
         result.type = PICTYPE_ENHMETAFILE;
         std::string reason;
         result.metafile = zm::gdi::Metafile::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &reason);
-        ok = result.metafile.has_value();
-        if (!ok)
-            why = u"The enhanced metafile is damaged (" + std::u16string(reason.begin(), reason.end()) + u").";
-        else if (result.metafile->WidthHimetric() <= 0 || result.metafile->HeightHimetric() <= 0) {
-            why = u"The enhanced metafile has an empty frame.";
-            ok = false;
-        }
+        if (!result.metafile)
+            decoded = InvalidPicture(u"The enhanced metafile is damaged (" + std::u16string(reason.begin(), reason.end()) + u").");
+        else if (result.metafile->WidthHimetric() <= 0 || result.metafile->HeightHimetric() <= 0)
+            decoded = InvalidPicture(u"The enhanced metafile has an empty frame.");
     } else if (WindowsMetafile::Recognises(bytes)) {
         result.type = PICTYPE_METAFILE;
-        result.windowsMetafile = WindowsMetafile::FromBytes(bytes, why);
-        ok = result.windowsMetafile.has_value();
+        decoded = WindowsMetafile::FromBytes(bytes, result.windowsMetafile);
     } else {
-        why = u"The file is not a picture of a known format (BMP, PNG, JPEG, GIF, ICO, EMF or WMF).";
-        return false;
+        return InvalidPicture(u"The file is not a picture of a known format (BMP, PNG, JPEG, GIF, ICO, EMF or WMF).");
     }
-    if (!ok)
-        return false;
+    if (decoded.Failed())
+        return decoded;
     out = std::move(result);
-    return true;
+    return ComResult::Ok();
 }

@@ -1,8 +1,10 @@
 // Decoders of the picture file formats StdPicture loads. Each takes untrusted bytes and gives
-// either a decoded picture or the reason it is none; no decoder reads outside the bytes or
-// allocates for a size it has not checked against kMaxPictureDimension.
+// either a decoded picture or CTL_E_INVALIDPICTURE with a description of what is wrong; no
+// decoder reads outside the bytes or allocates for a size it has not checked against
+// kMaxPictureDimension.
 #pragma once
 
+#include "platform/com/com_result.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/metafile.h"
@@ -25,19 +27,22 @@ struct DecodedPicture {
     std::optional<WindowsMetafile> windowsMetafile;
 };
 
-// Each decoder returns false and sets why when the bytes are no picture of its format.
-bool DecodeBmp(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why);
+// The failure of a decoder: CTL_E_INVALIDPICTURE saying why.
+ComResult InvalidPicture(std::u16string description);
+
+// Each decoder fails when the bytes are no picture of its format.
+ComResult DecodeBmp(std::span<const std::uint8_t> bytes, DecodedRaster& out);
 // A device-independent bitmap without its file header (what an icon entry holds): height is
 // the picture's own height, and with iconMask the AND mask follows the colours.
-bool DecodeDib(std::span<const std::uint8_t> bytes, bool iconMask, DecodedRaster& out, std::u16string& why);
-bool DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why);
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why);
-bool DecodeGif(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why);
-bool DecodeIco(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why);
+ComResult DecodeDib(std::span<const std::uint8_t> bytes, bool iconMask, DecodedRaster& out);
+ComResult DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out);
+ComResult DecodeJpeg(std::span<const std::uint8_t> bytes, DecodedRaster& out);
+ComResult DecodeGif(std::span<const std::uint8_t> bytes, DecodedRaster& out);
+ComResult DecodeIco(std::span<const std::uint8_t> bytes, DecodedRaster& out);
 
 // Tells the format by its signature and decodes it.
-bool DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out, std::u16string& why);
+ComResult DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out);
 
-// A raster of width × height checked against the limits; false with why when it is too large.
-bool MakeRaster(int width, int height, DecodedRaster& out, std::u16string& why);
+// A raster of width × height checked against the limits; it fails when that is too large.
+ComResult MakeRaster(int width, int height, DecodedRaster& out);
 // DropFullMask (zm::gdi) leaves out the mask when every pixel is opaque.

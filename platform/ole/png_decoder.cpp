@@ -4,20 +4,19 @@
 
 #include <cstring>
 
-bool DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16string& why)
+ComResult DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        why = u"The PNG file is damaged.";
-        return false;
-    }
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return InvalidPicture(u"The PNG file is damaged.");
     // The size is known from the header: check it before anything is decoded.
-    if (!MakeRaster(static_cast<int>(std::min<png_uint_32>(image.width, INT32_MAX)),
-                    static_cast<int>(std::min<png_uint_32>(image.height, INT32_MAX)), out, why)) {
+    if (ComResult sized = MakeRaster(static_cast<int>(std::min<png_uint_32>(image.width, INT32_MAX)),
+                                     static_cast<int>(std::min<png_uint_32>(image.height, INT32_MAX)), out);
+        sized.Failed()) {
         png_image_free(&image);
-        return false;
+        return sized;
     }
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
     if (!(image.format & PNG_FORMAT_FLAG_ALPHA)) {
@@ -26,17 +25,15 @@ bool DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16
         auto stride = static_cast<png_int_32>(out.bitmap.Stride());
         if (!png_image_finish_read(&image, nullptr, out.bitmap.Bits().data(), -stride, nullptr)) {
             png_image_free(&image);
-            why = u"The PNG file is damaged.";
-            return false;
+            return InvalidPicture(u"The PNG file is damaged.");
         }
-        return true;
+        return ComResult::Ok();
     }
     image.format = PNG_FORMAT_BGRA;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         png_image_free(&image);
-        why = u"The PNG file is damaged.";
-        return false;
+        return InvalidPicture(u"The PNG file is damaged.");
     }
     const std::size_t stride = PNG_IMAGE_ROW_STRIDE(image);
     bool anyTransparent = false;
@@ -57,5 +54,5 @@ bool DecodePng(std::span<const std::uint8_t> bytes, DecodedRaster& out, std::u16
     }
     if (!anyTransparent)
         out.mask.clear();
-    return true;
+    return ComResult::Ok();
 }

@@ -260,8 +260,7 @@ public:
         if (FAILED(hr = r.ReadVector(file, count, kMaxPictureFileBytes)))
             return hr;
         DecodedPicture decoded;
-        std::u16string why;
-        if (!DecodePicture(file, decoded, why))
+        if (DecodePicture(file, decoded).Failed())
             return CTL_E_INVALIDPICTURE;
         if (decoded.type != type)
             return STG_E_DOCFILECORRUPT;
@@ -487,16 +486,15 @@ HRESULT LoadPictureFromBytes(std::span<const std::uint8_t> bytes, ComPtr<IPictur
 {
     picture = nullptr;
     DecodedPicture decoded;
-    std::u16string reason;
     if (bytes.size() > kMaxPictureFileBytes) {
         if (why)
             *why = u"The picture file is too large.";
         return CTL_E_INVALIDPICTURE;
     }
-    if (!DecodePicture(bytes, decoded, reason)) {
+    if (ComResult r = DecodePicture(bytes, decoded); r.Failed()) {
         if (why)
-            *why = reason;
-        return CTL_E_INVALIDPICTURE;
+            *why = r.description;
+        return r.hr;
     }
     picture = ComPtr<IPicture>::Attach(
         new StdPicture(std::move(decoded), std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
@@ -522,11 +520,10 @@ HRESULT LoadPictureFile(std::u16string_view path, ComPtr<IPicture>& picture, std
     }
     // The file was read once; decoding works on these bytes and keeps them for saving.
     DecodedPicture decoded;
-    std::u16string reason;
-    if (!DecodePicture(bytes, decoded, reason)) {
+    if (ComResult r = DecodePicture(bytes, decoded); r.Failed()) {
         if (why)
-            *why = reason;
-        return CTL_E_INVALIDPICTURE;
+            *why = r.description;
+        return r.hr;
     }
     picture = ComPtr<IPicture>::Attach(new StdPicture(std::move(decoded), std::move(bytes)));
     return S_OK;

@@ -1,5 +1,6 @@
 #include "platform/ole/windows_metafile.h"
 
+#include "platform/ole/picture_decoder.h"
 #include "platform/ole/std_picture.h"
 #include "platform/ole/wmf_player.h"
 
@@ -113,25 +114,22 @@ bool WindowsMetafile::Next(std::span<const std::uint8_t> bytes, std::size_t& at,
     return true;
 }
 
-std::optional<WindowsMetafile> WindowsMetafile::FromBytes(std::span<const std::uint8_t> bytes, std::u16string& why)
+ComResult WindowsMetafile::FromBytes(std::span<const std::uint8_t> bytes, std::optional<WindowsMetafile>& out)
 {
+    out.reset();
     WindowsMetafile mf;
     std::size_t at = 0;
     std::optional<zm::gdi::Rect> box;
     int unitsPerInch = kDefaultUnitsPerInch;
     if (bytes.size() >= 4 && U32(bytes, 0) == kPlaceableKey) {
-        if (bytes.size() < kPlaceableSize) {
-            why = u"The Windows metafile ends inside its header.";
-            return std::nullopt;
-        }
+        if (bytes.size() < kPlaceableSize)
+            return InvalidPicture(u"The Windows metafile ends inside its header.");
         box = zm::gdi::Rect{I16(bytes, 6), I16(bytes, 8), I16(bytes, 10), I16(bytes, 12)};
         unitsPerInch = U16(bytes, 14);
         at = kPlaceableSize;
     }
-    if (!HasMetafileHeader(bytes, at)) {
-        why = u"The Windows metafile header is missing or damaged.";
-        return std::nullopt;
-    }
+    if (!HasMetafileHeader(bytes, at))
+        return InvalidPicture(u"The Windows metafile header is missing or damaged.");
     mf.m_objectCount = U16(bytes, at + 10);
     at += kHeaderSize;
     mf.m_firstRecord = at;
@@ -145,19 +143,15 @@ std::optional<WindowsMetafile> WindowsMetafile::FromBytes(std::span<const std::u
             ended = true;
             break;
         }
-        if (!ParamsFit(r.function, r.params)) {
-            why = u"A record of the Windows metafile is damaged.";
-            return std::nullopt;
-        }
+        if (!ParamsFit(r.function, r.params))
+            return InvalidPicture(u"A record of the Windows metafile is damaged.");
         if (r.function == kSetWindowOrg && !org)
             org = zm::gdi::Point{I16(r.params, 2), I16(r.params, 0)};
         if (r.function == kSetWindowExt && !ext)
             ext = zm::gdi::Size{I16(r.params, 2), I16(r.params, 0)};
     }
-    if (!ended) {
-        why = u"The Windows metafile is cut short or a record runs past its end.";
-        return std::nullopt;
-    }
+    if (!ended)
+        return InvalidPicture(u"The Windows metafile is cut short or a record runs past its end.");
 
     std::int64_t w = 0, h = 0;
     if (box) {
@@ -171,20 +165,17 @@ std::optional<WindowsMetafile> WindowsMetafile::FromBytes(std::span<const std::u
         mf.m_windowExt = *ext;
         w = std::abs(ext->cx), h = std::abs(ext->cy);
     }
-    if (unitsPerInch <= 0 || w <= 0 || h <= 0) {
-        why = u"The Windows metafile does not say how large it is.";
-        return std::nullopt;
-    }
+    if (unitsPerInch <= 0 || w <= 0 || h <= 0)
+        return InvalidPicture(u"The Windows metafile does not say how large it is.");
     const std::int64_t wh = (w * 2540 + unitsPerInch / 2) / unitsPerInch;
     const std::int64_t hh = (h * 2540 + unitsPerInch / 2) / unitsPerInch;
-    if (wh <= 0 || hh <= 0 || wh > kMaxHimetric || hh > kMaxHimetric) {
-        why = u"The Windows metafile is too small or too large to be drawn.";
-        return std::nullopt;
-    }
+    if (wh <= 0 || hh <= 0 || wh > kMaxHimetric || hh > kMaxHimetric)
+        return InvalidPicture(u"The Windows metafile is too small or too large to be drawn.");
     mf.m_widthHimetric = static_cast<std::int32_t>(wh);
     mf.m_heightHimetric = static_cast<std::int32_t>(hh);
     mf.m_bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-    return mf;
+    out = std::move(mf);
+    return ComResult::Ok();
 }
 
 void WindowsMetafile::Play(zm::gdi::Surface& surface, const zm::gdi::Rect& dest) const

@@ -2,6 +2,7 @@
 // checked against the bytes when loaded, its size in HIMETRIC, and playback into a surface.
 #pragma once
 
+#include "platform/com/com_result.h"
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/surface.h"
 
@@ -59,9 +60,9 @@ public:
 
     // True when the bytes begin as a Windows metafile does (placeable key or metafile header).
     static bool Recognises(std::span<const std::uint8_t> bytes);
-    // Checks the headers, every record's size and every count a played record carries; nullopt
-    // with why when the bytes are no sound metafile or give it no size.
-    static std::optional<WindowsMetafile> FromBytes(std::span<const std::uint8_t> bytes, std::u16string& why);
+    // Checks the headers, every record's size and every count a played record carries; fails
+    // with CTL_E_INVALIDPICTURE saying why when the bytes are no sound metafile or give it no size.
+    static ComResult FromBytes(std::span<const std::uint8_t> bytes, std::optional<WindowsMetafile>& out);
 
     std::int32_t WidthHimetric() const { return m_widthHimetric; }
     std::int32_t HeightHimetric() const { return m_heightHimetric; }

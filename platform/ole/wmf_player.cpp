@@ -1,6 +1,5 @@
 #include "platform/ole/wmf_player.h"
 
-#include "platform/gdi/surface_base.h"
 #include "platform/ole/picture_decoder.h"
 #include "platform/text/ansi_code_page.h"
 
@@ -362,12 +361,7 @@ void WmfPlayer::Text(Point origin, std::span<const std::uint8_t> bytes, const st
         origin.y -= tm.ascent;
     else if (align & kTaBottom)
         origin.y -= tm.height;
-    if (auto* base = dynamic_cast<zm::gdi::SurfaceBase*>(&m_s)) {
-        base->TextOut(origin, text, dx, clip);
-        return;
-    }
-    Rect r{origin.x, origin.y, origin.x, origin.y};
-    m_s.DrawText(text, r, zm::gdi::text_format::kSingleLine | zm::gdi::text_format::kNoClip);
+    m_s.TextOut(origin, text, dx, clip);
 }
 
 void WmfPlayer::Bitmap(std::span<const std::uint8_t> dib, std::uint32_t rop, int xSrc, int ySrc, int cxSrc,
@@ -376,8 +370,8 @@ void WmfPlayer::Bitmap(std::span<const std::uint8_t> dib, std::uint32_t rop, int
     if (rop != kSrcCopy || cxSrc <= 0 || cySrc <= 0)
         return;
     DecodedRaster raster;
-    std::u16string why;
-    if (!DecodeDib(dib, false, raster, why))
+    // A damaged bitmap is left out; the rest of the picture still draws.
+    if (DecodeDib(dib, false, raster).Failed())
         return;
     // The source rectangle counts from the bitmap's bottom row.
     const int h = raster.bitmap.Height();

@@ -168,65 +168,64 @@ struct Parser {
         }
     }
 
-    bool ReadValue(std::string_view data, RegValue& v, std::string& why) const
+    ComResult ReadValue(std::string_view data, RegValue& v) const
     {
         if (!data.empty() && data.front() == '"') {
             std::size_t pos = 0;
             std::string s;
-            if (!ReadQuoted(data, pos, s) || pos != data.size()) { why = "a malformed string"; return false; }
+            if (!ReadQuoted(data, pos, s) || pos != data.size()) return Error("a malformed string");
             auto text = zm::text::FromUtf8Strict(s);
-            if (!text) { why = "text that is not UTF-8"; return false; }
+            if (!text) return Error("text that is not UTF-8");
             v = RegValue::String(*text);
-            return true;
+            return ComResult::Ok();
         }
         if (data.starts_with("dword:")) {
             std::string_view digits = data.substr(6);
-            if (digits.size() != 8) { why = "a DWORD that is not 8 hexadecimal digits"; return false; }
+            if (digits.size() != 8) return Error("a DWORD that is not 8 hexadecimal digits");
             std::vector<std::uint8_t> bytes;
             std::string spaced;
             for (std::size_t i = 0; i < 8; i += 2) { spaced += digits.substr(i, 2); spaced += i < 6 ? "," : ""; }
-            if (!ReadHex(spaced, bytes)) { why = "a DWORD that is not hexadecimal"; return false; }
+            if (!ReadHex(spaced, bytes)) return Error("a DWORD that is not hexadecimal");
             v = RegValue::Dword((std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
                                 (std::uint32_t(bytes[2]) << 8) | bytes[3]);
-            return true;
+            return ComResult::Ok();
         }
         if (data.starts_with("hex")) {
             std::uint32_t type = REG_BINARY;
             std::size_t colon = data.find(':');
-            if (colon == std::string_view::npos) { why = "hex data without ':'"; return false; }
+            if (colon == std::string_view::npos) return Error("hex data without ':'");
             std::string_view tag = data.substr(3, colon - 3);
             if (!tag.empty()) {
-                if (tag.size() < 3 || tag.front() != '(' || tag.back() != ')') { why = "a malformed hex type"; return false; }
+                if (tag.size() < 3 || tag.front() != '(' || tag.back() != ')') return Error("a malformed hex type");
                 type = 0;
                 for (char c : tag.substr(1, tag.size() - 2)) {
                     int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                           : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-                    if (d < 0 || type > 0x0FFFFFFF) { why = "a malformed hex type"; return false; }
+                    if (d < 0 || type > 0x0FFFFFFF) return Error("a malformed hex type");
                     type = type * 16 + static_cast<std::uint32_t>(d);
                 }
             }
             std::vector<std::uint8_t> bytes;
-            if (!ReadHex(data.substr(colon + 1), bytes)) { why = "malformed hex bytes"; return false; }
+            if (!ReadHex(data.substr(colon + 1), bytes)) return Error("malformed hex bytes");
             if (type == REG_SZ || type == REG_EXPAND_SZ) {
-                if (bytes.size() % 2 != 0) { why = "a UTF-16 string of odd length"; return false; }
+                if (bytes.size() % 2 != 0) return Error("a UTF-16 string of odd length");
                 std::u16string s;
                 for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
                     s.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
                 if (!s.empty() && s.back() == u'\0') s.pop_back();
                 v = type == REG_SZ ? RegValue::String(s) : RegValue::ExpandString(s);
-                return true;
+                return ComResult::Ok();
             }
             if (type == REG_DWORD && bytes.size() == 4) {
                 v = RegValue::Dword(bytes[0] | (std::uint32_t(bytes[1]) << 8) | (std::uint32_t(bytes[2]) << 16) |
                                     (std::uint32_t(bytes[3]) << 24));
-                return true;
+                return ComResult::Ok();
             }
             v.type = type;
             v.bytes = std::move(bytes);
-            return true;
+            return ComResult::Ok();
         }
-        why = "a value of unknown form";
-        return false;
+        return Error("a value of unknown form");
     }
 
     ComResult Run(RegistryNode& root)
@@ -288,8 +287,7 @@ struct Parser {
             }
             if (p >= l.size() || l[p] != '=') return Error("a value without '='");
             RegValue v;
-            std::string why;
-            if (!ReadValue(l.substr(p + 1), v, why)) return Error(why);
+            if (ComResult read = ReadValue(l.substr(p + 1), v); read.Failed()) return read;
             current->values[RegistryNode::Fold(name)] = {name, std::move(v)};
         }
         if (!header) return Error("the file is empty or has no REGEDIT4 header");

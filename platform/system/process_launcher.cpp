@@ -17,13 +17,10 @@ namespace {
 
 class SpawnLauncher : public ProcessLauncher {
 public:
-    LaunchResult Start(const std::vector<std::u16string>& argv) override
+    ComResult Start(const std::vector<std::u16string>& argv) override
     {
-        LaunchResult result;
-        if (argv.empty() || argv[0].empty()) {
-            result.error = u"No program was given to start.";
-            return result;
-        }
+        if (argv.empty() || argv[0].empty())
+            return ComResult::Fail(E_INVALIDARG, u"No program was given to start.");
         std::vector<std::string> args;
         args.reserve(argv.size());
         for (const auto& a : argv)
@@ -36,19 +33,15 @@ public:
         pid_t pid = 0;
         // posix_spawnp searches PATH only for a bare name, as execvp does.
         int err = ::posix_spawnp(&pid, args[0].c_str(), nullptr, nullptr, pointers.data(), environ);
-        if (err != 0) {
-            result.error = u"Cannot start \"" + argv[0] + u"\": " + zm::text::FromUtf8(std::strerror(err));
-            return result;
-        }
+        if (err != 0)
+            return ComResult::Fail(E_FAIL, u"Cannot start \"" + argv[0] + u"\": " + zm::text::FromUtf8(std::strerror(err)));
         // Collect the exit so the program leaves no zombie behind in the host.
         std::thread([pid] {
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
         }).detach();
-        result.started = true;
-        result.pid = pid;
-        return result;
+        return ComResult::Ok();
     }
 };
 

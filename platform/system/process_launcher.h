@@ -3,6 +3,8 @@
 // The started process is not waited for (its exit is collected so it leaves no zombie).
 #pragma once
 
+#include "platform/com/com_result.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,16 +12,12 @@
 
 namespace zm::system {
 
-struct LaunchResult {
-    bool started = false;
-    int pid = 0;
-    std::u16string error;   // what went wrong, naming the program
-};
-
 class ProcessLauncher {
 public:
     virtual ~ProcessLauncher() = default;
-    virtual LaunchResult Start(const std::vector<std::u16string>& argv) = 0;
+    // Fails with E_INVALIDARG when argv names no program, else E_FAIL with what went wrong,
+    // naming the program.
+    virtual ComResult Start(const std::vector<std::u16string>& argv) = 0;
 
     static std::shared_ptr<ProcessLauncher> Current();
     static std::shared_ptr<ProcessLauncher> SetCurrent(std::shared_ptr<ProcessLauncher> launcher);
@@ -28,18 +26,18 @@ public:
 // Records every start and answers from a queue (started, when the queue is empty).
 class ScriptedProcessLauncher : public ProcessLauncher {
 public:
-    LaunchResult Start(const std::vector<std::u16string>& argv) override
+    ComResult Start(const std::vector<std::u16string>& argv) override
     {
         std::lock_guard lock(m_mutex);
         calls.push_back(argv);
         if (answers.empty())
-            return LaunchResult{true, 0, {}};
-        LaunchResult r = answers.front();
+            return ComResult::Ok();
+        ComResult r = answers.front();
         answers.erase(answers.begin());
         return r;
     }
     std::vector<std::vector<std::u16string>> calls;
-    std::vector<LaunchResult> answers;
+    std::vector<ComResult> answers;
 
 private:
     std::mutex m_mutex;

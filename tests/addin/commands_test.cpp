@@ -242,7 +242,7 @@ TEST_F(Help, AMissingViewerOrHelpFileIsSaidSo)
     m_stamp->ShowHelp();
     EXPECT_TRUE(m_launcher->calls.empty());
     Write(m_helpFile, "help");
-    m_launcher->answers.push_back({false, 0, u"xdg-open was not found"});
+    m_launcher->answers.push_back(ComResult::Fail(E_FAIL, u"xdg-open was not found"));
     m_stamp->ShowHelp();
     std::filesystem::remove(m_helpFile);
     const auto boxes = Boxes();

@@ -313,4 +313,30 @@ TEST_F(ByName, TheHostOperationObjectIsReachedWhileConnectedAndRefusesAfterwards
     EXPECT_FALSE(excep.description.empty());
 }
 
+TEST_F(ByName, AnotherAddInObjectGivenToSetupIsLetGoWithTheFacesThatTookIt)
+{
+    // Another add-in object, whose seal control names another user.
+    const ComPtr<RecordingImpreskCtl> otherControl = RecordingImpreskCtl::Create();
+    otherControl->fullName = u"佐藤 花子";
+    CZmStamp::Factories factories = Factories();
+    factories.makeSharedComponents = [otherControl] {
+        return std::make_unique<frmSharedComponents>(ComPtr<IImpreskCtl>(otherControl.Get()), [] {
+            return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>());
+        });
+    };
+    ComPtr<CZmStamp> other = ComPtr<CZmStamp>::Attach(new CZmStamp(nullptr, factories));
+    m_stamp->StampNameText(u"#name");
+    {
+        const ComPtr<IDispatch> book = ObjectOf(Disp(), u"StampBook");
+        const ComPtr<IDispatch> engine = ObjectOf(*book, u"StampEngine");
+        const Variant site(ComPtr<IDispatch>(static_cast<_CZmStamp*>(other.Get())));
+        ASSERT_EQ(Call(*book, u"Setup", DISPATCH_METHOD, {site}), S_OK);
+        ASSERT_EQ(Call(*engine, u"Setup", DISPATCH_METHOD, {site}), S_OK);
+        EXPECT_EQ(GetOf(*engine, u"StampNameView"), Variant(u"佐藤 花子"));
+    }
+    other = nullptr;
+    // The book and its engine ask their own add-in object again, not the one gone.
+    EXPECT_EQ(m_stamp->StampNameView(), u"鈴木 一郎");
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 // the add-in module and its type library, created through class activation,
 // and called through their slots and by name.
 #include "addin/ardelix_type_library.h"
+#include "addin/docprops_builtin_face.h"
+#include "addin/docprops_custom_face.h"
+#include "addin/docprops_face.h"
 #include "addin/stamp_book_user_face.h"
 #include "addin/stamp_log_face.h"
 #include "stampbook/CZmStampEngine.h"
@@ -15,12 +18,17 @@
 
 #include "host/addins/add_in_manager.h"
 #include "host/memory/memory_application.h"
+#include "host/object_model/word/word_application.h"
 #include "platform/activation/class_activation.h"
 #include "platform/registry/registry_key.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const char16_t* const kCreatable[] = {kZmStampBookProgId,         kZmStampBookUserProgId,
+                                      kZmStampLogProgId,          kCZm_DocPropsProgId,
+                                      kCZm_DocProps_BuiltinProgId, kCZm_DocProps_CustomProgId};
 
 class Faces : public RegisteredModules {
 protected:
@@ -30,7 +38,7 @@ protected:
 TEST_F(Faces, RegistrationEntersTheModelClassesAndTheTypeLibraryAndUnregistrationTakesThemOut)
 {
     RegisterBoth();
-    for (const char16_t* progId : {kZmStampBookProgId, kZmStampBookUserProgId, kZmStampLogProgId})
+    for (const char16_t* progId : kCreatable)
         EXPECT_TRUE(IsClass(progId)) << zm::text::ToUtf8(progId);
     ComPtr<ITypeLib> lib;
     ASSERT_EQ(LoadRegTypeLib(LIBID_Ardelix, 1, 0, 0, lib.Put()), S_OK);
@@ -52,7 +60,7 @@ TEST_F(Faces, RegistrationEntersTheModelClassesAndTheTypeLibraryAndUnregistratio
     logFace = nullptr;
 
     ASSERT_EQ(Regsvr({"-u", "-s", ZM_ARDELIX_PATH}), 0);
-    for (const char16_t* progId : {kZmStampBookProgId, kZmStampBookUserProgId, kZmStampLogProgId})
+    for (const char16_t* progId : kCreatable)
         EXPECT_FALSE(IsClass(progId)) << zm::text::ToUtf8(progId);
     EXPECT_EQ(LoadRegTypeLib(LIBID_Ardelix, 1, 0, 0, lib.Put()), TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(RegistryKey::Open(HKEY_CLASSES_ROOT, u"Interface\\" + IID__CZmStampEngine.ToU16String(), KEY_READ, k).hr,
@@ -167,6 +175,56 @@ TEST_F(Faces, TheEngineThroughItsDualInterfaceDrawsTheSamePictureAsInProcess)
     EXPECT_EQ(font, nullptr);
     EXPECT_EQ(engine->get_FontsNum(&none), S_OK);
     EXPECT_EQ(none, 3);
+}
+
+TEST_F(Faces, CreatedDocumentPropertyObjectsReadAndWriteTheDocumentTheyAreGiven)
+{
+    RegisterBoth();
+    auto state = std::make_shared<zm::host::memory::HostState>();
+    state->word = std::make_shared<zm::host::memory::WordDocumentData>();
+    const ComPtr<zm::host::IHostApplication> app = zm::host::memory::MakeMemoryApplication(state);
+    const ComPtr<zm::host::IHostDocument> doc = app.As<zm::host::word::IApplication>()->ActiveDocument();
+    ASSERT_TRUE(doc);
+    const Variant document(ComPtr<IDispatch>(static_cast<IDispatch*>(doc.Get())));
+
+    ComPtr<IDispatch> custom;
+    ASSERT_TRUE(ClassActivation::CreateInstance(kCZm_DocProps_CustomProgId, nullptr, IID_IDispatch, custom.PutVoid()));
+    ASSERT_EQ(zmtest::CallByName(*custom, u"SetDoc", DISPATCH_METHOD, {document}), S_OK);
+    ASSERT_EQ(zmtest::CallByName(*custom, u"SetDocPropNumberString", DISPATCH_METHOD, {Variant(u"@#SCX"), Variant(u"3")}),
+              S_OK);
+    Variant value;
+    ASSERT_EQ(zmtest::CallByName(*custom, u"GetDocPropNumberString", DISPATCH_METHOD, {Variant(u"@#SCX")}, &value), S_OK);
+    EXPECT_EQ(value, Variant(u"3"));
+    // The document holds the coded text only.
+    ASSERT_EQ(zmtest::CallByName(*custom, u"GetDocProp", DISPATCH_METHOD, {Variant(u"@#SCX")}, &value), S_OK);
+    ASSERT_EQ(value.vt(), VT_BSTR);
+    EXPECT_NE(value.bstrVal(), u"3");
+    // A type outside 1 to 5 is answered by its result code.
+    ASSERT_EQ(zmtest::CallByName(*custom, u"ResetDocProp", DISPATCH_METHOD,
+                                 {Variant(u"@#SCX"), Variant(std::int32_t(9)), Variant(u"x"), Variant(false), Variant()},
+                                 &value),
+              S_OK);
+    EXPECT_EQ(value, Variant(std::int32_t(0x80040068)));
+    ASSERT_EQ(zmtest::CallByName(*custom, u"DeleteIfExisting", DISPATCH_METHOD, {Variant(u"@#SCX")}, &value), S_OK);
+    EXPECT_TRUE(value.IsEmpty());
+    ASSERT_EQ(zmtest::CallByName(*custom, u"GetDocProp", DISPATCH_METHOD, {Variant(u"@#SCX")}, &value), S_OK);
+    EXPECT_EQ(value.vt(), VT_NULL);
+
+    ComPtr<IDispatch> builtin;
+    ASSERT_TRUE(ClassActivation::CreateInstance(kCZm_DocProps_BuiltinProgId, nullptr, IID_IDispatch, builtin.PutVoid()));
+    ASSERT_EQ(zmtest::CallByName(*builtin, u"SetDoc", DISPATCH_METHOD, {document}), S_OK);
+    // The set never makes a property the document lacks.
+    ASSERT_EQ(zmtest::CallByName(*builtin, u"SetDocProp", DISPATCH_METHOD, {Variant(u"Title"), Variant(u"月報")}, &value),
+              S_OK);
+    EXPECT_EQ(value, Variant(false));
+    ASSERT_EQ(zmtest::CallByName(*builtin, u"GetDocProp", DISPATCH_METHOD, {Variant(u"Title")}, &value), S_OK);
+    EXPECT_EQ(value.vt(), VT_NULL);
+    // Not a document: refused as the argument it is.
+    unsigned argErr = 9;
+    EXPECT_EQ(zmtest::CallByName(*builtin, u"SetDoc", DISPATCH_METHOD, {Variant(u"report.docx")}, nullptr, nullptr,
+                                 &argErr),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(argErr, 0u);
 }
 
 } // namespace

@@ -31,13 +31,31 @@ protected:
         CZmStamp::Factories f;
         f.makeEngine = [] { return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>()); };
         f.makeSharedComponents = [this] {
-            return std::make_unique<frmSharedComponents>(ComPtr<IImpreskCtl>(m_control.Get()), [] {
-                return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>());
+            return std::make_unique<frmSharedComponents>(ComPtr<IImpreskCtl>(m_control.Get()), [this] {
+                return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>(m_previewControl.Get()));
             });
         };
         return f;
     }
 
+    // The shared form's engine draws the stamp window's preview: a picture of one pixel.
+    static ComPtr<RecordingImpreskCtl> PreviewControl()
+    {
+        auto control = RecordingImpreskCtl::Create();
+        std::string& b = control->pictureBytes;
+        auto put = [&b](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        };
+        b = "BM";
+        put(58, 4), put(0, 4), put(54, 4);                         // file header
+        put(40, 4), put(1, 4), put(1, 4), put(1, 2), put(24, 2);   // one pixel of 24 bits
+        put(0, 4), put(4, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+        put(0x00FFFFFF, 4);                                        // white, padded to 4 bytes
+        return control;
+    }
+
     ComPtr<RecordingImpreskCtl> m_control;
+    ComPtr<RecordingImpreskCtl> m_previewControl = PreviewControl();
     ComPtr<CZmStamp> m_stamp;
 };

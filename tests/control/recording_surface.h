@@ -2,17 +2,19 @@
 // together with the clip in force at the time, so tests assert layout facts, not pixels.
 #pragma once
 
-#include "platform/gdi/surface_base.h"
+#include "platform/gdi/surface.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class RecordingSurface : public zm::gdi::SurfaceBase {
+class RecordingDevice final : public zm::gdi::Device {
 public:
     using Rect = zm::gdi::Rect;
     using Point = zm::gdi::Point;
     using Region = zm::gdi::Region;
+    using State = zm::gdi::SurfaceState;
 
     struct ArcCall {
         Rect box;
@@ -35,8 +37,7 @@ public:
         std::optional<Region> clip;
     };
 
-    explicit RecordingSurface(int width, int height,
-                              zm::gdi::DeviceTechnology technology = zm::gdi::DeviceTechnology::Memory, int dpi = 96)
+    RecordingDevice(int width, int height, zm::gdi::DeviceTechnology technology, int dpi)
         : m_bounds{0, 0, width, height}, m_technology(technology), m_dpi(dpi)
     {
     }
@@ -44,31 +45,54 @@ public:
     zm::gdi::DeviceTechnology Technology() const override { return m_technology; }
     int LogPixelsX() const override { return m_dpi; }
     int LogPixelsY() const override { return m_dpi; }
-    void FillRect(const Rect&, zm::gdi::ColorRef) override {}
-    void Arc(const Rect& box, Point start, Point end) override { arcs.push_back({box, start, end, State().pen.width}); }
-    void Blit(const Rect&, const zm::gdi::Bitmap&, Point, zm::gdi::RasterOp) override {}
-    void StretchBitmap(const Rect& dest, const zm::gdi::Bitmap&, const Rect&) override
+    Rect Bounds() const override { return m_bounds; }
+    void FillRect(const State&, const Rect&, zm::gdi::ColorRef) override {}
+    void Arc(const State& st, const Rect& box, Point start, Point end) override
     {
-        pictures.push_back({dest, State().clip});
+        arcs.push_back({box, start, end, st.pen.width});
     }
-    void DrawMetafile(const Rect& dest, const zm::gdi::Metafile&) override { pictures.push_back({dest, State().clip}); }
+    void Line(const State& st, Point from, Point to) override { lines.push_back({from, to, st.clip}); }
+    void TextRun(const State& st, Point origin, std::u16string_view text, const std::vector<int>&,
+                 const Rect* clipRect) override
+    {
+        texts.push_back({origin, std::u16string(text), st.font ? st.font->EmPixels() : 0,
+                         clipRect ? std::optional<Rect>(*clipRect) : std::nullopt, st.clip});
+    }
+    void Blit(const State&, const Rect&, const zm::gdi::Bitmap&, Point, zm::gdi::RasterOp) override {}
+    void StretchBitmap(const State& st, const Rect& dest, const zm::gdi::Bitmap&, const Rect&) override
+    {
+        pictures.push_back({dest, st.clip});
+    }
 
     std::vector<ArcCall> arcs;
     std::vector<LineCall> lines;
     std::vector<TextCall> texts;
     std::vector<PictureCall> pictures;
 
-protected:
-    Rect DeviceBounds() const override { return m_bounds; }
-    void DrawLine(Point from, Point to) override { lines.push_back({from, to, State().clip}); }
-    void DrawTextRun(Point origin, std::u16string_view text, const std::vector<int>&, const Rect* clipRect) override
-    {
-        texts.push_back({origin, std::u16string(text), State().font ? State().font->EmPixels() : 0,
-                         clipRect ? std::optional<Rect>(*clipRect) : std::nullopt, State().clip});
-    }
-
 private:
     Rect m_bounds;
     zm::gdi::DeviceTechnology m_technology;
     int m_dpi;
+};
+
+class RecordingSurface : public zm::gdi::Surface {
+public:
+    explicit RecordingSurface(int width, int height,
+                              zm::gdi::DeviceTechnology technology = zm::gdi::DeviceTechnology::Memory, int dpi = 96)
+        : RecordingSurface(new RecordingDevice(width, height, technology, dpi))
+    {
+    }
+
+    // The calls the device recorded; they stay with the device when the surface moves.
+    std::vector<RecordingDevice::ArcCall>& arcs;
+    std::vector<RecordingDevice::LineCall>& lines;
+    std::vector<RecordingDevice::TextCall>& texts;
+    std::vector<RecordingDevice::PictureCall>& pictures;
+
+private:
+    explicit RecordingSurface(RecordingDevice* device)
+        : Surface(std::unique_ptr<zm::gdi::Device>(device)), arcs(device->arcs), lines(device->lines),
+          texts(device->texts), pictures(device->pictures)
+    {
+    }
 };

@@ -135,7 +135,7 @@ TEST_F(AboutBox, NothingFoundShowsTheMessageTitledWithTheAddInAndStartsNothing)
 TEST_F(AboutBox, AProgramThatCannotStartShowsTheMessage)
 {
     SetMachineValue(u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", u"PATH", u"C:\\missing\\MSINFO32.EXE");
-    launcher->answers.push_back({false, 0, u"Cannot start"});
+    launcher->answers.push_back(ComResult::Fail(E_FAIL, u"Cannot start"));
     about.Show();
     ScriptedUser::Click(about, u"cmdSysInfo");
     EXPECT_EQ(Started().size(), 1u);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -183,6 +184,24 @@ TEST_F(CommandBarRuns, DeletedControlsAndBarsRaiseAndBuiltinBarsStay)
         EXPECT_THROW(bar->Controls()->Add(2), ComError);
         EXPECT_THROW(bars.Item(u"standard"), ComError);
     });
+}
+
+// Most starts of the host change no bar: the file that holds them already is left as it is
+// (not written again), and a change still reaches it.
+TEST_F(CommandBarRuns, ARunThatChangesNoBarLeavesTheFileAsItIs)
+{
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(m_file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    Run([&](ICommandBars& bars, CommandBarSet&) { bars.Add()->SetName(u"Perlinde"); });
+    const auto written = inode();
+    ASSERT_NE(written, ino_t{0});
+    Run([&](ICommandBars&, CommandBarSet&) {});
+    EXPECT_EQ(inode(), written);
+    Run([&](ICommandBars& bars, CommandBarSet&) { bars.Item(u"Perlinde")->SetRowIndex(7); });
+    EXPECT_NE(inode(), written);
+    Run([&](ICommandBars& bars, CommandBarSet&) { EXPECT_EQ(bars.Item(u"Perlinde")->RowIndex(), 7); });
 }
 
 TEST_F(CommandBarRuns, ADamagedFileIsSetAsideAndTheHostStartsWithItsOwnBars)

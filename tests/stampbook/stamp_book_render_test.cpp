@@ -70,8 +70,8 @@ TEST_F(BookWithControl, TheSelectedStampIsDrawnFromItsDataFile)
     }
     EXPECT_TRUE(m_boxes->Shown().empty());
     DecodedRaster raster;
-    std::u16string why;
-    ASSERT_TRUE(DecodePng(Bytes(m_root / "a.png"), raster, why)) << zm::text::ToUtf8(why);
+    ComResult decoded = DecodePng(Bytes(m_root / "a.png"), raster);
+    ASSERT_TRUE(decoded) << zm::text::ToUtf8(decoded.description);
     EXPECT_EQ(raster.bitmap.Width(), 113);   // 3000 HIMETRIC at 96 dpi
     // The square frame's corner is drawn in the stamp colour; a round one would leave it white.
     const zm::gdi::ColorRef corner = raster.bitmap.GetPixel(1, 1);

@@ -18,6 +18,7 @@
 #include "dialogs/dlgNewStamp.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmPropertyDocument.h"
+#include "dialogs/frmPropertyStamp.h"
 #include "dialogs/frmPropertyUser.h"
 #include "dialogs/frmStampInfo.h"
 #include "host/commandbars/command_bar_set.h"
@@ -193,6 +194,17 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         std::cout << "password " << (form.m_strNewPassword().empty() ? "empty" : "set") << "\n";
         return code;
     }
+    if (name == "property-stamp") {
+        // A stamp of its own beside the base stamp.
+        AddIn addIn(host);
+        addIn.stamp->NewStamp(u"営業部");
+        frmPropertyStamp form;
+        form.BuildForm(addIn.stamp.Get());
+        int code = use(form);
+        form.Unload();
+        form.RemoveForm();
+        return code;
+    }
     if (name == "user-settings") {
         AddIn addIn(host);
         frmPropertyUser form;
@@ -214,7 +226,8 @@ int WithForm(const std::string& name, const std::string& host, const FormUse& us
         return code;
     }
     std::cerr << "forms: there is no form \"" << name << "\"; the forms are about, security, clear-target, "
-                 "document-list, stamp-info, new-stamp, new-password, user-settings, property-page, control-about.\n";
+                 "document-list, stamp-info, new-stamp, new-password, property-stamp, user-settings, property-page, "
+                 "control-about.\n";
     return 2;
 }
 
@@ -222,7 +235,7 @@ const std::map<std::string, std::string> kPictureNames = {
     {"about", "frmAbout"}, {"security", "dlgConfirmSecurity"},
     {"clear-target", "dlgConfirmStampActionProperty"}, {"document-list", "frmPropertyDocument"},
     {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"},
-    {"user-settings", "frmPropertyUser"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
+    {"property-stamp", "frmPropertyStamp"}, {"user-settings", "frmPropertyUser"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
 
 // The tab control of a form with more than one tab, else nullptr.
 zm::forms::TabStrip* TabsOf(zm::forms::Form& form)
@@ -308,7 +321,8 @@ int main(int argc, char** argv)
     pictures->add_option("folder", folder, "Where the pictures go (default: ./forms)");
     std::string name, host = "word", answer;
     auto* show = app.add_subcommand("show", "Open a form on the desktop and wait until it closes");
-    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, new-stamp, new-password, user-settings, property-page or control-about")->required();
+    show->add_option("form", name, "about, security, clear-target, document-list, stamp-info, new-stamp, new-password, "
+                              "property-stamp, user-settings, property-page or control-about")->required();
     show->add_option("--host", host, "The host whose capabilities the security and user settings dialogs follow (default word)")
         ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
     show->add_option("--answer", answer, "Without a window system: ok or cancel (default: the form's default)");

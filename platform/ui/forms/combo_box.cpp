@@ -69,6 +69,7 @@ void ComboBox::Reset()
     ListControl::Reset();
     m_style = ComboStyle::DropdownCombo;
     m_text.clear();
+    m_foreColor = kWindowTextColor;
 }
 
 } // namespace zm::forms

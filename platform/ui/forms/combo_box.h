@@ -19,6 +19,10 @@ public:
     // On a drop-down list, a text that is no item raises invalid property value (380).
     void Text(std::u16string value);
 
+    // The colour of the text and the items.
+    std::uint32_t ForeColor() const { Touch(); return m_foreColor; }
+    void ForeColor(std::uint32_t value) { Touch(); m_foreColor = value; Notify(Property::Colors); }
+
     void UserEdit(std::u16string text);
     void UserType(const std::u16string& text);
     void Reset() override;
@@ -30,6 +34,7 @@ protected:
 private:
     ComboStyle m_style = ComboStyle::DropdownCombo;
     std::u16string m_text;
+    std::uint32_t m_foreColor = kWindowTextColor;
 };
 
 } // namespace zm::forms

@@ -4,6 +4,7 @@
 // loads the form first (hidden), and every load starts from the form's design.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,11 @@ enum class Property {
     Caption, Text, Value, Enabled, Visible, Geometry, List, ListIndex, Picture, Columns, Tabs, Range, Focus,
     ZOrder, Colors,
 };
+
+// The system colours controls with colours start with: window text on the window background
+// (a colour is RGB as 0x00BBGGRR, or a system colour with the high bit).
+constexpr std::uint32_t kWindowTextColor = 0x80000008u;
+constexpr std::uint32_t kWindowBackgroundColor = 0x80000005u;
 
 // Key codes the runtime itself acts on (the automation vbKey constants).
 constexpr int vbKeyTab = 9;

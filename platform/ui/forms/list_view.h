@@ -8,10 +8,6 @@
 
 namespace zm::forms {
 
-// The system colours a list view starts with: window text on the window background.
-constexpr std::uint32_t kWindowTextColor = 0x80000008u;
-constexpr std::uint32_t kWindowBackgroundColor = 0x80000005u;
-
 struct ColumnHeader {
     std::u16string key;
     std::u16string text;

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 namespace zm::ui::qt {
@@ -39,8 +42,16 @@ void CheckCaption(const Control& c, const QWidget* w, std::vector<std::string>& 
                                " x " + std::to_string(w->height()));
         return;
     }
-    if (auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+    if (auto* push = qobject_cast<const QPushButton*>(w); push && !push->text().isEmpty()) {
+        // The style's size hint gives every captioned push button a minimum width (80 pixels
+        // in Fusion) that a short caption such as "..." does not need: measure the caption.
+        QStyleOptionButton option;
+        option.initFrom(push);
+        const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, push);
+        need = push->fontMetrics().size(Qt::TextShowMnemonic, push->text()).width() + 2 * margin;
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty()) {
         need = button->sizeHint().width();
+    }
     if (need > w->width())
         problems.push_back(NameOf(c) + ": the caption needs " + std::to_string(need) + " pixels, it has " +
                            std::to_string(w->width()));

@@ -602,6 +602,19 @@ void QtFormView::Sync(const Control& c, Property what)
             box->clear();
             for (const auto& item : combo.Items()) box->addItem(Q(item));
         }
+        if (what == Property::Colors) {
+            // A system colour is the style's own; a colour of its own leaves the greyed text of a
+            // disabled box as it was.
+            QPalette palette;
+            if (!(combo.ForeColor() & 0x80000000u)) {
+                const QColor color = OleColor(combo.ForeColor(), palette);
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                    palette.setColor(group, QPalette::Text, color);
+                    palette.setColor(group, QPalette::ButtonText, color);
+                }
+            }
+            box->setPalette(palette);
+        }
         box->setCurrentIndex(combo.ListIndex());
         if (box->isEditable()) box->setEditText(Q(combo.Text()));
         break;
@@ -650,7 +663,11 @@ void QtFormView::Sync(const Control& c, Property what)
     case ControlKind::Slider: {
         auto* bar = static_cast<QSlider*>(w);
         auto& slider = static_cast<const Slider&>(c);
-        bar->setOrientation(slider.SliderOrientation() == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical);
+        const bool vertical = slider.SliderOrientation() == Orientation::Vertical;
+        bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+        // A vertical slider starts at the top, as the forms' sliders do (Qt's start at the bottom).
+        bar->setInvertedAppearance(vertical);
+        bar->setInvertedControls(vertical);
         bar->setRange(slider.Min(), slider.Max());
         bar->setValue(slider.Value());
         break;

@@ -27,8 +27,7 @@ TEST(Faces, EveryFaceIsA16By16BitmapOfItsColourDepth)
         std::span<const std::uint8_t> bmp = FaceBitmap(n);
         ASSERT_GT(bmp.size(), 54u);
         DecodedRaster raster;
-        std::u16string why;
-        ASSERT_TRUE(DecodeBmp(bmp, raster, why));
+        ASSERT_TRUE(DecodeBmp(bmp, raster));
         EXPECT_EQ(raster.bitmap.Width(), 16);
         EXPECT_EQ(raster.bitmap.Height(), 16);
         EXPECT_EQ(BitCount(bmp), sixteenColours.count(n) ? 4 : 24);
@@ -47,9 +46,8 @@ TEST(Faces, TheStampFacesDifferFromEachOtherAndApprovalOnesAreGreen)
     }
     for (int kind = 0; kind < 6; ++kind) {
         DecodedRaster plain, approval;
-        std::u16string why;
-        ASSERT_TRUE(DecodeBmp(FaceBitmap(100 + kind), plain, why));
-        ASSERT_TRUE(DecodeBmp(FaceBitmap(120 + kind), approval, why));
+        ASSERT_TRUE(DecodeBmp(FaceBitmap(100 + kind), plain));
+        ASSERT_TRUE(DecodeBmp(FaceBitmap(120 + kind), approval));
         // The top-left corner shows the background: grey, and green for approval stamps.
         zm::gdi::ColorRef grey = plain.bitmap.GetPixel(0, 0), green = approval.bitmap.GetPixel(0, 0);
         EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
@@ -69,8 +67,7 @@ TEST(Faces, ContactSheetAtFourTimesIsWrittenIntoTheBuild)
     std::fill(pixels, pixels + stride * rows * kCell, 0xFFFFFFu);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         DecodedRaster raster;
-        std::u16string why;
-        ASSERT_TRUE(DecodeBmp(FaceBitmap(numbers[i]), raster, why));
+        ASSERT_TRUE(DecodeBmp(FaceBitmap(numbers[i]), raster));
         int ox = static_cast<int>(i % kColumns) * kCell + 4, oy = static_cast<int>(i / kColumns) * kCell + 4;
         for (int y = 0; y < 16 * kScale; ++y)
             for (int x = 0; x < 16 * kScale; ++x) {

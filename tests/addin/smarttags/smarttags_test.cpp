@@ -367,7 +367,7 @@ TEST_F(SmartTags, TheMakersVerbsStartTheBrowserWithTheAddressAsOneArgument)
     EXPECT_EQ(launcher->calls[1], (std::vector<std::u16string>{u"xdg-open", u"https://www.zelmarc.example/"}));
 
     // No browser: the host hears the failure.
-    launcher->answers.push_back({false, 0, u"xdg-open: not found"});
+    launcher->answers.push_back(ComResult::Fail(E_FAIL, u"xdg-open: not found"));
     EXPECT_TRUE(FAILED(RunVerb(*source, u"ZelmarcCorporation", kWordApp)));
 }
 

@@ -34,8 +34,7 @@ TEST(ProcessLauncher, ArgumentsReachTheProgramUnchangedWithoutAShell)
     std::u16string tricky = u"a b; touch " + zm::text::FromUtf8(templ) + u"/pwned $(id) *";
     auto result = ProcessLauncher::Current()->Start(
         {u"/bin/sh", u"-c", u"printf '%s|' \"$@\" > \"$0\"", zm::text::FromUtf8(out.string()), tricky, u"承認"});
-    ASSERT_TRUE(result.started) << zm::text::ToUtf8(result.error);
-    EXPECT_GT(result.pid, 0);
+    ASSERT_TRUE(result) << zm::text::ToUtf8(result.description);
     EXPECT_EQ(WaitForFile(out), zm::text::ToUtf8(tricky) + "|承認|");
     EXPECT_FALSE(fs::exists(fs::path(templ) / "pwned"));
     fs::remove_all(templ);
@@ -44,18 +43,18 @@ TEST(ProcessLauncher, ArgumentsReachTheProgramUnchangedWithoutAShell)
 TEST(ProcessLauncher, MissingProgramIsReportedByName)
 {
     auto result = ProcessLauncher::Current()->Start({u"no-such-program-zm", u"x"});
-    EXPECT_FALSE(result.started);
-    EXPECT_NE(result.error.find(u"no-such-program-zm"), std::u16string::npos);
-    EXPECT_FALSE(ProcessLauncher::Current()->Start({}).started);
+    EXPECT_EQ(result.hr, E_FAIL);
+    EXPECT_NE(result.description.find(u"no-such-program-zm"), std::u16string::npos);
+    EXPECT_EQ(ProcessLauncher::Current()->Start({}).hr, E_INVALIDARG);
 }
 
 TEST(ProcessLauncher, ScriptedRecordsAndAnswers)
 {
     auto scripted = std::make_shared<ScriptedProcessLauncher>();
-    scripted->answers.push_back(LaunchResult{false, 0, u"refused"});
+    scripted->answers.push_back(ComResult::Fail(E_FAIL, u"refused"));
     ScopedPort<ProcessLauncher> use(scripted);
-    EXPECT_FALSE(ProcessLauncher::Current()->Start({u"notepad", u"#ZmStamp.DF0"}).started);
-    EXPECT_TRUE(ProcessLauncher::Current()->Start({u"hh", u"Perlinde.chm"}).started);
+    EXPECT_EQ(ProcessLauncher::Current()->Start({u"notepad", u"#ZmStamp.DF0"}).description, u"refused");
+    EXPECT_TRUE(ProcessLauncher::Current()->Start({u"hh", u"Perlinde.chm"}));
     EXPECT_EQ(scripted->calls, (std::vector<std::vector<std::u16string>>{
         {u"notepad", u"#ZmStamp.DF0"}, {u"hh", u"Perlinde.chm"}}));
 }

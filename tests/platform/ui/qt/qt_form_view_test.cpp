@@ -205,5 +205,56 @@ TEST(QtFormPicture, TheSampleFormIsDrawnWithoutLayoutFaults)
     EXPECT_TRUE(result.problems.empty()) << problems;
 }
 
+TEST_F(QtView, ComboBoxTextTakesItsColour)
+{
+    ShowQuietly();
+    form.cmbList.ForeColor(0x00C000);
+    QApplication::processEvents();
+    QComboBox* box = Widget<QComboBox>(form.cmbList);
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0xC0, 0));
+    // A disabled box keeps the style's greyed text.
+    EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Text),
+              QApplication::palette(box).color(QPalette::Disabled, QPalette::Text));
+    form.cmbList.ForeColor(kWindowTextColor);
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text),
+              QApplication::palette(box).color(QPalette::Active, QPalette::Text));
+}
+
+TEST_F(QtView, VerticalSliderStartsAtTheTop)
+{
+    ShowQuietly();
+    EXPECT_FALSE(Widget<QSlider>(form.sldSize)->invertedAppearance());
+    form.sldSize.SliderOrientation(Orientation::Vertical);
+    EXPECT_EQ(Widget<QSlider>(form.sldSize)->orientation(), Qt::Vertical);
+    EXPECT_TRUE(Widget<QSlider>(form.sldSize)->invertedAppearance());
+}
+
+// Buttons narrower than the style's preferred width pass while their caption fits, and are
+// reported once it does not.
+TEST(QtFormPicture, ButtonsAreMeasuredByTheirCaption)
+{
+    ASSERT_TRUE(zm::ui::qt::EnsureApplication());
+    class Buttons : public Form {
+    public:
+        Buttons() : Form(u"frmButtons") {}
+        CommandButton cmdShort{*this, u"cmdShort"};
+        CommandButton cmdLong{*this, u"cmdLong"};
+
+    protected:
+        void Design() override
+        {
+            ClientSize(3000, 1200);
+            cmdShort.Caption(u"...");
+            cmdShort.Move(120, 120, 420, 315);
+            cmdLong.Caption(u"とても長いキャプションのボタン");
+            cmdLong.Move(120, 600, 900, 375);
+        }
+    } form;
+    auto result = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmButtons.png");
+    EXPECT_TRUE(result.written) << result.error;
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].rfind("cmdLong: the caption needs", 0), 0u) << result.problems[0];
+}
+
 } // namespace
 } // namespace zm::forms::testing

@@ -1,7 +1,9 @@
-#include "platform/gdi/surface_base.h"
+#include "platform/gdi/surface.h"
 
 #include <algorithm>
 #include <utility>
+
+#include "platform/gdi/metafile_player.h"
 
 namespace zm::gdi {
 namespace {
@@ -32,74 +34,78 @@ long long FloorDiv2(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 } // namespace
 
-SurfaceBase::SurfaceBase() { m_state.font = DefaultFont(); }
+Surface::Surface(std::unique_ptr<Device> device) : m_device(std::move(device)) { m_state.font = DefaultFont(); }
 
-Pen SurfaceBase::SelectPen(const Pen& pen)
+Surface::~Surface() = default;
+Surface::Surface(Surface&&) noexcept = default;
+Surface& Surface::operator=(Surface&&) noexcept = default;
+
+Pen Surface::SelectPen(const Pen& pen)
 {
     return std::exchange(m_state.pen, pen);
 }
 
-FontHandle SurfaceBase::SelectFont(FontHandle font)
+FontHandle Surface::SelectFont(FontHandle font)
 {
     if (!font)
         font = DefaultFont();
     return std::exchange(m_state.font, std::move(font));
 }
 
-ColorRef SurfaceBase::SetTextColor(ColorRef c) { return std::exchange(m_state.textColor, c & 0x00FFFFFF); }
+ColorRef Surface::SetTextColor(ColorRef c) { return std::exchange(m_state.textColor, c & 0x00FFFFFF); }
 
-ColorRef SurfaceBase::SetBackgroundColor(ColorRef c) { return std::exchange(m_state.backgroundColor, c & 0x00FFFFFF); }
+ColorRef Surface::SetBackgroundColor(ColorRef c) { return std::exchange(m_state.backgroundColor, c & 0x00FFFFFF); }
 
-BackgroundMode SurfaceBase::SetBackgroundMode(BackgroundMode mode)
+BackgroundMode Surface::SetBackgroundMode(BackgroundMode mode)
 {
     if (mode != BackgroundMode::Transparent && mode != BackgroundMode::Opaque)
         return m_state.backgroundMode;
     return std::exchange(m_state.backgroundMode, mode);
 }
 
-void SurfaceBase::Save() { m_saved.push_back(m_state); }
+void Surface::Save() { m_saved.push_back(m_state); }
 
-void SurfaceBase::Restore()
+void Surface::Restore()
 {
     if (m_saved.empty())
         return;
     m_state = std::move(m_saved.back());
     m_saved.pop_back();
-    ClipChanged();
+    m_device->ClipChanged(m_state);
 }
 
-void SurfaceBase::SelectClipRegion(const Region* region)
+void Surface::SelectClipRegion(const Region* region)
 {
     if (region)
         m_state.clip = *region;
     else
         m_state.clip.reset();
-    ClipChanged();
+    m_device->ClipChanged(m_state);
 }
 
-void SurfaceBase::IntersectClipRect(const Rect& r)
+void Surface::IntersectClipRect(const Rect& r)
 {
     const Region box = Region::FromRect(r);
     m_state.clip = m_state.clip ? m_state.clip->Intersect(box) : box;
-    ClipChanged();
+    m_device->ClipChanged(m_state);
 }
 
-Rect SurfaceBase::GetClipBox() const
+Rect Surface::GetClipBox() const
 {
-    return m_state.clip ? m_state.clip->ClipBox() : DeviceBounds();
+    return m_state.clip ? m_state.clip->ClipBox() : m_device->Bounds();
 }
 
-Point SurfaceBase::MoveTo(Point p) { return std::exchange(m_state.position, p); }
+Point Surface::MoveTo(Point p) { return std::exchange(m_state.position, p); }
 
-void SurfaceBase::LineTo(Point p)
+void Surface::LineTo(Point p)
 {
     const Point from = m_state.position;
     m_state.position = p;
     if (m_state.pen.style != PenStyle::Null)
-        DrawLine(from, p);
+        m_device->Line(m_state, from, p);
 }
 
-int SurfaceBase::DrawText(std::u16string_view text, Rect& r, unsigned format)
+int Surface::DrawText(std::u16string_view text, Rect& r, unsigned format)
 {
     const Font& font = *m_state.font;
     const int lineHeight = font.Metrics().height;
@@ -131,20 +137,22 @@ int SurfaceBase::DrawText(std::u16string_view text, Rect& r, unsigned format)
     return ClampCoordinate(y - r.top);
 }
 
-void SurfaceBase::TextOut(Point origin, std::u16string_view text, const std::vector<int>* advances,
+void Surface::TextOut(Point origin, std::u16string_view text, const std::vector<int>* advances,
                           const Rect* clipRect)
 {
     if (text.empty())
         return;
     if (advances && advances->size() >= text.size()) {
-        DrawTextRun(origin, text, *advances, clipRect);
+        m_device->TextRun(m_state, origin, text, *advances, clipRect);
         return;
     }
-    DrawTextRun(origin, text, m_state.font->Advances(text), clipRect);
+    m_device->TextRun(m_state, origin, text, m_state.font->Advances(text), clipRect);
 }
 
-Size SurfaceBase::GetTextExtent(std::u16string_view text) const { return m_state.font->Measure(text); }
+Size Surface::GetTextExtent(std::u16string_view text) const { return m_state.font->Measure(text); }
 
-TextMetrics SurfaceBase::GetTextMetrics() const { return m_state.font->Metrics(); }
+TextMetrics Surface::GetTextMetrics() const { return m_state.font->Metrics(); }
+
+void Surface::DrawMetafile(const Rect& dest, const Metafile& mf) { MetafilePlayer::Play(*this, mf, dest); }
 
 } // namespace zm::gdi
