@@ -1,7 +1,7 @@
 // The stamp action on a small document, in process (a new picture drawn by the seal
 // control, inserted, recorded, the document saved): target under 10 ms. And perlinde
 // stamp of a 20 MB document of pictures beside cp of it, as whole processes: target at
-// most twice the copy plus the program's start-up.
+// most twice the copy plus the program's start-up. And perlinde --help and stamps.
 #include "addin/CZmStamp.h"
 #include "addin/hosts/CZmStampOpeWord.h"
 #include "host/host_session.h"
@@ -146,33 +146,39 @@ double ChildrenCpu()
     return s(use.ru_utime) + s(use.ru_stime);
 }
 
-// Each round copies the document with cp and stamps a fresh copy of it with perlinde, in
-// turn, so that both see the same machine; vs_copy is the stamp's time over the copy's.
+// Each round copies the document with cp, starts perlinde on it without a command (run
+// --no-save: the program's start-up on a document, its add-ins connected) and stamps a fresh
+// copy, in turn, so that all three see the same machine. vs_copy is the stamp's time over
+// the copy's; beyond_start_up_vs_copy takes the start-up off the stamp's time first.
 void BM_WholeProcess_PerlindeStampOf20MBVsCopy(benchmark::State& state)
 {
     const fs::path& source = LargeDocument();   // made before the timing starts
     const fs::path copy = World() / "copy.docx";
     const fs::path work = World() / "stamped.docx";
-    double copyWall = 0, stampWall = 0, copyCpu = 0, stampCpu = 0;
+    double copyWall = 0, startWall = 0, stampWall = 0, copyCpu = 0, stampCpu = 0;
+    auto timed = [](const std::vector<std::string>& args, double& wall, double& cpu) {
+        const double before = ChildrenCpu();
+        const auto t = std::chrono::steady_clock::now();
+        const int code = Spawn(args);
+        wall += Seconds(std::chrono::steady_clock::now() - t);
+        cpu += ChildrenCpu() - before;
+        return code;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         fs::copy_file(source, work, fs::copy_options::overwrite_existing);
-        double cpu = ChildrenCpu();
-        auto t = std::chrono::steady_clock::now();
-        Spawn({"/bin/cp", source.string(), copy.string()});
-        copyWall += Seconds(std::chrono::steady_clock::now() - t);
-        copyCpu += ChildrenCpu() - cpu;
-        cpu = ChildrenCpu();
+        double unused = 0;
+        timed({"/bin/cp", source.string(), copy.string()}, copyWall, copyCpu);
+        timed({ZM_PERLINDE_PATH, "run", source.string(), "--no-save"}, startWall, unused);
         state.ResumeTiming();
-        t = std::chrono::steady_clock::now();
-        if (Spawn({ZM_PERLINDE_PATH, "stamp", work.string()}) != 0)
+        if (timed({ZM_PERLINDE_PATH, "stamp", work.string()}, stampWall, stampCpu) != 0)
             state.SkipWithError("perlinde stamp failed");
-        stampWall += Seconds(std::chrono::steady_clock::now() - t);
-        stampCpu += ChildrenCpu() - cpu;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["copy_ms"] = copyWall / n * 1e3;
+    state.counters["start_up_ms"] = startWall / n * 1e3;
     state.counters["vs_copy"] = copyWall > 0 ? stampWall / copyWall : 0;
+    state.counters["beyond_start_up_vs_copy"] = copyWall > 0 ? (stampWall - startWall) / copyWall : 0;
     state.counters["cpu_vs_copy"] = copyCpu > 0 ? stampCpu / copyCpu : 0;
 }
 BENCHMARK(BM_WholeProcess_PerlindeStampOf20MBVsCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

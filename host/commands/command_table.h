@@ -76,7 +76,8 @@ struct CommandTable {
     int (*controls)(const ControlsOptions&);
 };
 
-// The commands' module and the function it exports that answers its table.
+// The commands' module (in lib/ beside the program's bin/) and the function it exports that
+// answers its table.
 constexpr char kCommandsModule[] = "libPerlindeCommands.so";
 constexpr char kCommandTableExport[] = "PerlindeCommandTable";
 using CommandTableFn = const CommandTable* (*)();

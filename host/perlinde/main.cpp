@@ -24,3 +24,13 @@ int main(int argc, char** argv)
             return c.run();
     return kExitUsage;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker takes its suppressions from the program and the libraries it starts with;
+// the platform's own (fontconfig keeps its configuration unreachable for the life of the
+// process) sit in a library this program loads later, with its commands.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

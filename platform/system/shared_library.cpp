@@ -4,26 +4,35 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace zm::system {
 
-ComResult LibrarySymbol(const std::string& file, const std::string& symbol, void*& address)
+ComResult LibrarySymbol(const std::string& path, const std::string& symbol, void*& address)
 {
     address = nullptr;
-    // A name without a folder: only the program's library path is searched, never the
-    // working folder.
-    if (file.empty() || file.find('/') != std::string::npos)
-        return ComResult::Fail(E_INVALIDARG, u"The library name \"" + zm::text::FromUtf8(file) + u"\" is no file name.");
+    std::filesystem::path file = path;
+    if (file.is_relative()) {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec || program.empty())
+            return ComResult::Fail(CO_E_DLLNOTFOUND, u"The program's own file cannot be told (" +
+                                                         zm::text::FromUtf8(ec.message()) + u"), so the library " +
+                                                         zm::text::FromUtf8(path) + u" beside it cannot be found.");
+        file = (program.parent_path() / file).lexically_normal();
+    }
+    const std::u16string shown = zm::text::FromUtf8(file.string());
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        return ComResult::Fail(CO_E_DLLNOTFOUND, u"The library " + zm::text::FromUtf8(file) + u" cannot be loaded (" +
+        return ComResult::Fail(CO_E_DLLNOTFOUND, u"The library " + shown + u" cannot be loaded (" +
                                                      zm::text::FromUtf8(why ? why : "unknown error") +
                                                      u"); reinstall the program or build it again.");
     }
     address = dlsym(handle, symbol.c_str());
     if (!address)
-        return ComResult::Fail(CO_E_ERRORINDLL, u"The library " + zm::text::FromUtf8(file) + u" has no " +
-                                                    zm::text::FromUtf8(symbol) +
+        return ComResult::Fail(CO_E_ERRORINDLL, u"The library " + shown + u" has no " + zm::text::FromUtf8(symbol) +
                                                     u"; it belongs to another version of the program, reinstall it.");
     return ComResult::Ok();
 }

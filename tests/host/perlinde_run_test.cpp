@@ -194,7 +194,10 @@ TEST_F(PerlindeRun, WithoutItsCommandsModuleTheProgramStillHelpsAndSaysWhatIsMis
     EXPECT_NE(help.output.find("--stamp"), std::string::npos) << help.output;
     RunResult stamps = zmtest::RunProgram({(bin / "perlinde").string(), "stamps"});
     EXPECT_EQ(stamps.exitCode, 1) << stamps.output;
-    EXPECT_NE(stamps.output.find("libPerlindeCommands.so cannot be loaded"), std::string::npos) << stamps.output;
+    EXPECT_NE(stamps.output.find((std::filesystem::path(m_root.Path()) / "lib" / "libPerlindeCommands.so").string() +
+                                 " cannot be loaded"),
+              std::string::npos)
+        << stamps.output;
     EXPECT_NE(stamps.output.find("reinstall"), std::string::npos) << stamps.output;
 }
 
