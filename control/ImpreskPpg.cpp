@@ -113,6 +113,20 @@ float ParseFloat(const std::u16string& text)
 // The value plus 0.5 cut to an integer.
 long long RoundedDecimal(float v) { return static_cast<long long>(double(v) + 0.5); }
 
+// A list's selection: the position when the list has it, none (-1) otherwise.
+int ListSelection(const std::vector<std::u16string>& items, std::int64_t position)
+{
+    return position >= 0 && std::uint64_t(position) < items.size() ? int(position) : -1;
+}
+
+// The state of the item, in the page's items of either constness; none for an id the page lacks.
+template <typename Items>
+auto* FindItem(Items& items, int id)
+{
+    auto it = items.find(id);
+    return it == items.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 ImpreskPpg::ImpreskPpg(ComModule* module, IUnknown* outer) : ComObject(module, outer) {}
@@ -234,17 +248,8 @@ void ImpreskPpg::CreateDialogItems()
     m_items[IDC_BACKGROUNDPICTUREMODE].items = kPictureModeItems;
 }
 
-ImpreskPpg::ItemState* ImpreskPpg::Item(int id)
-{
-    auto it = m_items.find(id);
-    return it == m_items.end() ? nullptr : &it->second;
-}
-
-const ImpreskPpg::ItemState* ImpreskPpg::Item(int id) const
-{
-    auto it = m_items.find(id);
-    return it == m_items.end() ? nullptr : &it->second;
-}
+ImpreskPpg::ItemState* ImpreskPpg::Item(int id) { return FindItem(m_items, id); }
+const ImpreskPpg::ItemState* ImpreskPpg::Item(int id) const { return FindItem(m_items, id); }
 
 std::u16string ImpreskPpg::ItemText(int id) const
 {
@@ -282,7 +287,7 @@ void ImpreskPpg::SetSelection(int id, int position)
 {
     ItemState* s = Item(id);
     if (!s || s->items.empty()) return;
-    s->selection = position >= 0 && std::size_t(position) < s->items.size() ? position : -1;
+    s->selection = ListSelection(s->items, position);
     SetDirty(true);
 }
 
@@ -307,7 +312,7 @@ void ImpreskPpg::LoadDialog()
     if (ctl) {
         auto select = [&](int id, std::int32_t value) {
             ItemState* s = Item(id);
-            if (s) s->selection = value >= 0 && std::size_t(value) < s->items.size() ? int(value) : -1;
+            if (s) s->selection = ListSelection(s->items, value);
         };
         auto check = [&](int id, std::int32_t value) { Item(id)->checked = value == 1; };
         auto text = [&](int id, HRESULT (IImpreskCtl::*get)(BSTR*)) {

@@ -30,6 +30,51 @@ ComPtr<zm::host::IDocumentProperties> CZmStampOpe::CustomDocumentProperties()
 std::u16string CZmStampOpe::ActiveDocumentName() { return Required(DocumentObject(), u"ActiveDocumentName")->Name(); }
 bool CZmStampOpe::ReadOnly() { return Required(DocumentObject(), u"ReadOnly")->ReadOnly(); }
 
+std::u16string CZmStampOpe::ActiveSheetName() { return {}; }
+std::u16string CZmStampOpe::ActiveLocation() { return u"."; }
+std::int16_t CZmStampOpe::ActiveRow() { return 0; }
+
+void CZmStampOpe::Wrapup() {}
+void CZmStampOpe::StampSelected(const std::u16string&) {}
+void CZmStampOpe::Stamped() {}
+void CZmStampOpe::SaveFile() {}
+
+bool CZmStampOpe::IsProtected() { return false; }
+bool CZmStampOpe::Unprotect(const std::u16string&) { return false; }
+void CZmStampOpe::Protect(const std::u16string&) {}
+bool CZmStampOpe::UnlockRow(std::int16_t) { return false; }
+std::int16_t CZmStampOpe::LockRow() { return 0; }
+
+void CZmStampOpe::VersionUpProtect(const std::u16string&) {}
+bool CZmStampOpe::VersionUpUnprotect(const std::u16string&) { return false; }
+void CZmStampOpe::VersionUpSave(const std::u16string&) {}
+
+ComPtr<zm::host::IShape> CZmStampOpe::DoStampNew(const std::u16string&, const std::u16string&)
+{
+    NoSuchMember(u"DoStampNew");
+}
+
+ComPtr<zm::host::IShape> CZmStampOpe::DoStampOld(const std::u16string&, const std::u16string&)
+{
+    NoSuchMember(u"DoStampOld");
+}
+
+bool CZmStampOpe::DoEraseStampShape(const std::u16string&) { NoSuchMember(u"DoEraseStampShape"); }
+bool CZmStampOpe::DoEraseStampImage(const std::u16string&) { NoSuchMember(u"DoEraseStampImage"); }
+
+bool CZmStampOpe::IsEnabledStampProtect() { return false; }
+bool CZmStampOpe::IsEnabledStampProtectRowLock() { return false; }
+bool CZmStampOpe::IsEnabledStampVersionUp() { return false; }
+bool CZmStampOpe::IsEnabledStampVersionUpProtect() { return false; }
+bool CZmStampOpe::IsEnabledStampInline() { return false; }
+bool CZmStampOpe::IsEnabledStampBehindText() { return false; }
+bool CZmStampOpe::IsEnabledStampPosition() { return false; }
+bool CZmStampOpe::IsEnabledbSmartTagStampAction() { return false; }
+
+void CZmStampOpe::SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>&, bool) {}
+void CZmStampOpe::StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>&) {}
+bool CZmStampOpe::IsReady() { return true; }
+
 void CZmStampOpe::TurnAndOrder(const ComPtr<zm::host::IShape>& shape, std::int16_t rotation,
                                std::optional<std::int32_t> zorder)
 {

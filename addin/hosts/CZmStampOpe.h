@@ -1,5 +1,6 @@
 // What the three host operation classes share: the shape ids answered alike in every
-// host, the single selected shape, and the errors a call by member name meets.
+// host, the single selected shape, the errors a call by member name meets, and what a
+// host without a feature answers.
 #pragma once
 
 #include "addin/hosts/IZmStampOpe.h"
@@ -20,6 +21,41 @@ public:
     bool ReadOnly() override;
     // The shape's id; -1 when it has none or it cannot be read.
     std::int32_t GetShapeID(const ComPtr<zm::host::IShape>& objShape) override;
+
+    // What a host without the feature answers: no sheet, row lock, protection or
+    // versions; nothing to do around a stamp; no capability it does not claim. A
+    // member of another host's only raises the missing-member error. Each host
+    // overrides what it does.
+    std::u16string ActiveSheetName() override;
+    std::u16string ActiveLocation() override;
+    std::int16_t ActiveRow() override;
+    void Wrapup() override;
+    void StampSelected(const std::u16string& strStampName) override;
+    void Stamped() override;
+    void SaveFile() override;
+    bool IsProtected() override;
+    bool Unprotect(const std::u16string& strPassword) override;
+    void Protect(const std::u16string& strPassword) override;
+    bool UnlockRow(std::int16_t nRow) override;
+    std::int16_t LockRow() override;
+    void VersionUpProtect(const std::u16string& strPassword) override;
+    bool VersionUpUnprotect(const std::u16string& strPassword) override;
+    void VersionUpSave(const std::u16string& strComment) override;
+    ComPtr<zm::host::IShape> DoStampNew(const std::u16string& strImagePath, const std::u16string& strStampKey) override;
+    ComPtr<zm::host::IShape> DoStampOld(const std::u16string& strImagePath, const std::u16string& strStampKey) override;
+    bool DoEraseStampShape(const std::u16string& strStampKey) override;
+    bool DoEraseStampImage(const std::u16string& strStampKey) override;
+    bool IsEnabledStampProtect() override;
+    bool IsEnabledStampProtectRowLock() override;
+    bool IsEnabledStampVersionUp() override;
+    bool IsEnabledStampVersionUpProtect() override;
+    bool IsEnabledStampInline() override;
+    bool IsEnabledStampBehindText() override;
+    bool IsEnabledStampPosition() override;
+    bool IsEnabledbSmartTagStampAction() override;
+    void SmartTagActionTargetSelect(const ComPtr<zm::host::IHostObject>& objTarget, bool bClearTarget) override;
+    void StampActionTargetAfterClear(const ComPtr<zm::host::IHostObject>& objTarget) override;
+    bool IsReady() override;
 
 protected:
     explicit CZmStampOpe(std::u16string className) : m_className(std::move(className)) {}

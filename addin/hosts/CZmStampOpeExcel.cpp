@@ -155,10 +155,6 @@ void CZmStampOpeExcel::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStam
     m_objExcelApp->SetCutCopyMode(0);
 }
 
-void CZmStampOpeExcel::Wrapup() {}
-void CZmStampOpeExcel::StampSelected(const std::u16string&) {}
-void CZmStampOpeExcel::Stamped() {}
-
 void CZmStampOpeExcel::SaveFile()
 {
     try {
@@ -278,10 +274,6 @@ bool CZmStampOpeExcel::UnlockRow(std::int16_t nRow)
     return true;
 }
 
-void CZmStampOpeExcel::VersionUpProtect(const std::u16string&) {}
-bool CZmStampOpeExcel::VersionUpUnprotect(const std::u16string&) { return false; }
-void CZmStampOpeExcel::VersionUpSave(const std::u16string&) {}
-
 ComPtr<IShape> CZmStampOpeExcel::DoStamp(const std::u16string& strImagePath, const std::u16string& strStampKey)
 {
     const std::u16string flags = zm::system::Environment::Current()->Value(kSettingsVariable);
@@ -388,14 +380,8 @@ bool CZmStampOpeExcel::DoEraseStampShape(const std::u16string& strStampKey)
     return true;
 }
 
-bool CZmStampOpeExcel::DoEraseStampImage(const std::u16string&) { NoSuchMember(u"DoEraseStampImage"); }
-
 bool CZmStampOpeExcel::IsEnabledStampProtect() { return true; }
 bool CZmStampOpeExcel::IsEnabledStampProtectRowLock() { return true; }
-bool CZmStampOpeExcel::IsEnabledStampVersionUp() { return false; }
-bool CZmStampOpeExcel::IsEnabledStampVersionUpProtect() { return false; }
-bool CZmStampOpeExcel::IsEnabledStampInline() { return false; }
-bool CZmStampOpeExcel::IsEnabledStampBehindText() { return false; }
 bool CZmStampOpeExcel::IsEnabledStampPosition() { return true; }
 bool CZmStampOpeExcel::IsEnabledbSmartTagStampAction() { return true; }
 

@@ -23,30 +23,12 @@ ComPtr<IHostDocument> CZmStampOpePowerPoint::DocumentObject()
     return App(u"DocumentObject").ActivePresentation();
 }
 
-
 std::u16string CZmStampOpePowerPoint::ActiveContentsName() { return Presentation(u"ActiveContentsName")->Name(); }
-std::u16string CZmStampOpePowerPoint::ActiveSheetName() { return {}; }
-std::u16string CZmStampOpePowerPoint::ActiveLocation() { return u"."; }
-std::int16_t CZmStampOpePowerPoint::ActiveRow() { return 0; }
 
 void CZmStampOpePowerPoint::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
 {
     m_objPowerPointApp = KeepSetup<powerpoint::IApplication>(objHostApp, objZmStamp);
 }
-
-void CZmStampOpePowerPoint::Wrapup() {}
-void CZmStampOpePowerPoint::StampSelected(const std::u16string&) {}
-void CZmStampOpePowerPoint::Stamped() {}
-void CZmStampOpePowerPoint::SaveFile() {}
-
-bool CZmStampOpePowerPoint::IsProtected() { return false; }
-bool CZmStampOpePowerPoint::Unprotect(const std::u16string&) { return false; }
-void CZmStampOpePowerPoint::Protect(const std::u16string&) {}
-bool CZmStampOpePowerPoint::UnlockRow(std::int16_t) { return false; }
-std::int16_t CZmStampOpePowerPoint::LockRow() { return 0; }
-void CZmStampOpePowerPoint::VersionUpProtect(const std::u16string&) {}
-bool CZmStampOpePowerPoint::VersionUpUnprotect(const std::u16string&) { return false; }
-void CZmStampOpePowerPoint::VersionUpSave(const std::u16string&) {}
 
 ComPtr<IShape> CZmStampOpePowerPoint::DoStamp(const std::u16string& strImagePath, const std::u16string& strStampKey)
 {
@@ -72,30 +54,9 @@ ComPtr<IShape> CZmStampOpePowerPoint::DoStamp(const std::u16string& strImagePath
     return result;
 }
 
-ComPtr<IShape> CZmStampOpePowerPoint::DoStampNew(const std::u16string&, const std::u16string&)
-{
-    NoSuchMember(u"DoStampNew");
-}
-
-ComPtr<IShape> CZmStampOpePowerPoint::DoStampOld(const std::u16string&, const std::u16string&)
-{
-    NoSuchMember(u"DoStampOld");
-}
-
-bool CZmStampOpePowerPoint::DoEraseStampShape(const std::u16string&) { NoSuchMember(u"DoEraseStampShape"); }
 bool CZmStampOpePowerPoint::DoEraseStampImage(const std::u16string&) { return true; }
 
-bool CZmStampOpePowerPoint::IsEnabledStampProtect() { return false; }
-bool CZmStampOpePowerPoint::IsEnabledStampProtectRowLock() { return false; }
-bool CZmStampOpePowerPoint::IsEnabledStampVersionUp() { return false; }
-bool CZmStampOpePowerPoint::IsEnabledStampVersionUpProtect() { return false; }
-bool CZmStampOpePowerPoint::IsEnabledStampInline() { return false; }
 bool CZmStampOpePowerPoint::IsEnabledStampBehindText() { return true; }
-bool CZmStampOpePowerPoint::IsEnabledStampPosition() { return false; }
-bool CZmStampOpePowerPoint::IsEnabledbSmartTagStampAction() { return false; }
-
-void CZmStampOpePowerPoint::SmartTagActionTargetSelect(const ComPtr<IHostObject>&, bool) {}
-void CZmStampOpePowerPoint::StampActionTargetAfterClear(const ComPtr<IHostObject>&) {}
 
 std::vector<std::int32_t> CZmStampOpePowerPoint::GetShapeIDs()
 {
@@ -120,6 +81,5 @@ ComPtr<IShapeRange> CZmStampOpePowerPoint::GetSelectOneObject()
     }
 }
 
-bool CZmStampOpePowerPoint::IsReady() { return true; }
 std::u16string CZmStampOpePowerPoint::HostApplicationName() { return u"PowerPoint"; }
 bool CZmStampOpePowerPoint::Visible() { return true; }

@@ -21,18 +21,11 @@ ComPtr<zm::host::word::IDocument> CZmStampOpeWord::Doc(const char16_t* member)
 ComPtr<IHostDocument> CZmStampOpeWord::DocumentObject() { return App(u"DocumentObject").ActiveDocument(); }
 
 std::u16string CZmStampOpeWord::ActiveContentsName() { return Doc(u"ActiveContentsName")->Name(); }
-std::u16string CZmStampOpeWord::ActiveSheetName() { return {}; }
-std::u16string CZmStampOpeWord::ActiveLocation() { return u"."; }
-std::int16_t CZmStampOpeWord::ActiveRow() { return 0; }
 
 void CZmStampOpeWord::Setup(const ComPtr<IHostApplication>& objHostApp, IZmStampOpeSite* objZmStamp)
 {
     m_objWordApp = KeepSetup<word::IApplication>(objHostApp, objZmStamp);
 }
-
-void CZmStampOpeWord::Wrapup() {}
-void CZmStampOpeWord::StampSelected(const std::u16string&) {}
-void CZmStampOpeWord::Stamped() {}
 
 void CZmStampOpeWord::SaveFile()
 {
@@ -71,9 +64,6 @@ void CZmStampOpeWord::Protect(const std::u16string& strPassword)
         }
     }
 }
-
-bool CZmStampOpeWord::UnlockRow(std::int16_t) { return false; }
-std::int16_t CZmStampOpeWord::LockRow() { return 0; }
 
 void CZmStampOpeWord::VersionUpProtect(const std::u16string& strPassword)
 {
@@ -117,18 +107,13 @@ ComPtr<IShape> CZmStampOpeWord::DoStamp(const std::u16string& strImagePath, cons
     return result;
 }
 
-ComPtr<IShape> CZmStampOpeWord::DoStampNew(const std::u16string&, const std::u16string&) { NoSuchMember(u"DoStampNew"); }
-ComPtr<IShape> CZmStampOpeWord::DoStampOld(const std::u16string&, const std::u16string&) { NoSuchMember(u"DoStampOld"); }
-bool CZmStampOpeWord::DoEraseStampShape(const std::u16string&) { NoSuchMember(u"DoEraseStampShape"); }
 bool CZmStampOpeWord::DoEraseStampImage(const std::u16string&) { return true; }
 
 bool CZmStampOpeWord::IsEnabledStampProtect() { return true; }
-bool CZmStampOpeWord::IsEnabledStampProtectRowLock() { return false; }
 bool CZmStampOpeWord::IsEnabledStampVersionUp() { return true; }
 bool CZmStampOpeWord::IsEnabledStampVersionUpProtect() { return true; }
 bool CZmStampOpeWord::IsEnabledStampInline() { return true; }
 bool CZmStampOpeWord::IsEnabledStampBehindText() { return true; }
-bool CZmStampOpeWord::IsEnabledStampPosition() { return false; }
 bool CZmStampOpeWord::IsEnabledbSmartTagStampAction() { return true; }
 
 void CZmStampOpeWord::SmartTagActionTargetSelect(const ComPtr<IHostObject>& objTarget, bool bClearTarget)
@@ -139,8 +124,6 @@ void CZmStampOpeWord::SmartTagActionTargetSelect(const ComPtr<IHostObject>& objT
     if (!bClearTarget)
         Required(App(kMember).Selection(), kMember)->EndKey(wdLine, wdMove);
 }
-
-void CZmStampOpeWord::StampActionTargetAfterClear(const ComPtr<IHostObject>&) {}
 
 std::vector<std::int32_t> CZmStampOpeWord::GetShapeIDs() { return ShapeIDsOf({Doc(u"GetShapeIDs")->Shapes()}); }
 
@@ -155,6 +138,5 @@ ComPtr<IShapeRange> CZmStampOpeWord::GetSelectOneObject()
     }
 }
 
-bool CZmStampOpeWord::IsReady() { return true; }
 std::u16string CZmStampOpeWord::HostApplicationName() { return u"Word"; }
 bool CZmStampOpeWord::Visible() { return App(u"Visible").Visible(); }

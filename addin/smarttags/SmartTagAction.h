@@ -1,12 +1,10 @@
-// The action the host creates from its registry key: it holds nothing and
-// forwards every call to the thread's manager.
+// The action the host creates from its registry key (a SmartTagForwarder).
 #pragma once
 
-#include "addin/addin_object.h"
-
+#include "addin/smarttags/SmartTagForwarder.h"
 #include "host/smarttags/smart_tag_action.h"
 
-class SmartTagAction final : public AddinObject<zm::host::ISmartTagAction> {
+class SmartTagAction final : public SmartTagForwarder<zm::host::ISmartTagAction> {
 public:
     // {6F1D2A87-4C3B-4E57-9A20-31B7C5D8E902}
     static constexpr CLSID clsid =
@@ -14,13 +12,11 @@ public:
     static constexpr char16_t kProgId[] = u"Ardelix.SmartTagAction";
 
     explicit SmartTagAction(ComModule* module = nullptr, IUnknown* outer = nullptr)
-        : AddinObject(module, outer) {}
+        : SmartTagForwarder(module, outer) {}
 
     HRESULT get_ProgId(std::u16string* progId) override;
     HRESULT get_Name(std::int32_t localeId, std::u16string* name) override;
     HRESULT get_Desc(std::int32_t localeId, std::u16string* desc) override;
-    HRESULT get_SmartTagCount(std::int32_t* count) override;
-    HRESULT get_SmartTagName(std::int32_t smartTagId, std::u16string* name) override;
     HRESULT get_SmartTagCaption(std::int32_t smartTagId, std::int32_t localeId, std::u16string* caption) override;
     HRESULT get_VerbCount(const std::u16string& smartTagName, std::int32_t* count) override;
     HRESULT get_VerbID(const std::u16string& smartTagName, std::int32_t verbIndex, std::int32_t* verbId) override;

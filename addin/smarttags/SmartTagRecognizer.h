@@ -1,12 +1,10 @@
-// The recognizer the host creates from its registry key: it holds nothing
-// and forwards every call to the thread's manager.
+// The recognizer the host creates from its registry key (a SmartTagForwarder).
 #pragma once
 
-#include "addin/addin_object.h"
-
+#include "addin/smarttags/SmartTagForwarder.h"
 #include "host/smarttags/smart_tag_recognizer.h"
 
-class SmartTagRecognizer final : public AddinObject<zm::host::ISmartTagRecognizer> {
+class SmartTagRecognizer final : public SmartTagForwarder<zm::host::ISmartTagRecognizer> {
 public:
     // {6F1D2A86-4C3B-4E57-9A20-31B7C5D8E902}
     static constexpr CLSID clsid =
@@ -14,13 +12,11 @@ public:
     static constexpr char16_t kProgId[] = u"Ardelix.SmartTagRecognizer";
 
     explicit SmartTagRecognizer(ComModule* module = nullptr, IUnknown* outer = nullptr)
-        : AddinObject(module, outer) {}
+        : SmartTagForwarder(module, outer) {}
 
     HRESULT get_ProgId(std::u16string* progId) override;
     HRESULT get_Name(std::int32_t localeId, std::u16string* name) override;
     HRESULT get_Desc(std::int32_t localeId, std::u16string* desc) override;
-    HRESULT get_SmartTagCount(std::int32_t* count) override;
-    HRESULT get_SmartTagName(std::int32_t smartTagId, std::u16string* name) override;
     HRESULT get_SmartTagDownloadURL(std::int32_t smartTagId, std::u16string* url) override;
     HRESULT Recognize(const std::u16string& text, zm::host::IF_TYPE dataType, std::int32_t localeId,
                       zm::host::ISmartTagRecognizerSite* site) override;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <type_traits>
 
 namespace zm::host {
 
@@ -52,10 +54,40 @@ ComPtr<ICommandBar> MakeBarView(const SetPtr& set, const BarPtr& bar);
 
 std::int32_t DefaultWidth(std::int32_t type) { return type == msoControlComboBox ? 100 : 23; }
 
+// A view of one control or bar of the set: every member enters the set, then finds its
+// object still there (Live) before it reads or writes it.
+template <typename Interface, typename Data>
+class LiveView : public HostObject<Interface> {
+protected:
+    explicit LiveView(SetPtr set) : m_set(std::move(set)) {}
+
+    // The object; raises kErrObjectDeleted when it was deleted.
+    virtual Data& Live() = 0;
+
+    // A member that only reads or writes one field.
+    template <typename T>
+    T Get(std::string_view member, T Data::*field)
+    {
+        m_set->Enter(member);
+        return Live().*field;
+    }
+    template <typename T>
+    void Put(std::string_view member, T Data::*field, std::type_identity_t<T> value)
+    {
+        m_set->Enter(member);
+        Live().*field = std::move(value);
+    }
+
+    SetPtr m_set;
+};
+
 template <typename Interface>
-class ControlViewBase : public HostObject<Interface> {
+class ControlViewBase : public LiveView<Interface, ControlData> {
 public:
-    ControlViewBase(SetPtr set, ControlPtr control) : m_set(std::move(set)), m_control(std::move(control)) {}
+    ControlViewBase(SetPtr set, ControlPtr control)
+        : LiveView<Interface, ControlData>(std::move(set)), m_control(std::move(control))
+    {
+    }
 
     std::u16string TypeName() override
     {
@@ -65,41 +97,16 @@ public:
         default: return u"CommandBarPopup";
         }
     }
-    std::int32_t Type() override
-    {
-        m_set->Enter("CommandBarControl.Type");
-        return Live().type;
-    }
-    bool BeginGroup() override
-    {
-        m_set->Enter("CommandBarControl.BeginGroup");
-        return Live().beginGroup;
-    }
-    void SetBeginGroup(bool value) override
-    {
-        m_set->Enter("CommandBarControl.SetBeginGroup");
-        Live().beginGroup = value;
-    }
-    std::u16string Caption() override
-    {
-        m_set->Enter("CommandBarControl.Caption");
-        return Live().caption;
-    }
+    std::int32_t Type() override { return Get("CommandBarControl.Type", &ControlData::type); }
+    bool BeginGroup() override { return Get("CommandBarControl.BeginGroup", &ControlData::beginGroup); }
+    void SetBeginGroup(bool value) override { Put("CommandBarControl.SetBeginGroup", &ControlData::beginGroup, value); }
+    std::u16string Caption() override { return Get("CommandBarControl.Caption", &ControlData::caption); }
     void SetCaption(const std::u16string& caption) override
     {
-        m_set->Enter("CommandBarControl.SetCaption");
-        Live().caption = caption;
+        Put("CommandBarControl.SetCaption", &ControlData::caption, caption);
     }
-    std::u16string Tag() override
-    {
-        m_set->Enter("CommandBarControl.Tag");
-        return Live().tag;
-    }
-    void SetTag(const std::u16string& tag) override
-    {
-        m_set->Enter("CommandBarControl.SetTag");
-        Live().tag = tag;
-    }
+    std::u16string Tag() override { return Get("CommandBarControl.Tag", &ControlData::tag); }
+    void SetTag(const std::u16string& tag) override { Put("CommandBarControl.SetTag", &ControlData::tag, tag); }
     std::int32_t Width() override
     {
         m_set->Enter("CommandBarControl.Width");
@@ -111,35 +118,17 @@ public:
         m_set->Enter("CommandBarControl.SetWidth");
         Live().width = std::max(0, pixels);
     }
-    std::u16string OnAction() override
-    {
-        m_set->Enter("CommandBarControl.OnAction");
-        return Live().onAction;
-    }
+    std::u16string OnAction() override { return Get("CommandBarControl.OnAction", &ControlData::onAction); }
     void SetOnAction(const std::u16string& action) override
     {
-        m_set->Enter("CommandBarControl.SetOnAction");
-        Live().onAction = action;
+        Put("CommandBarControl.SetOnAction", &ControlData::onAction, action);
     }
-    bool Enabled() override
-    {
-        m_set->Enter("CommandBarControl.Enabled");
-        return Live().enabled;
-    }
-    void SetEnabled(bool value) override
-    {
-        m_set->Enter("CommandBarControl.SetEnabled");
-        Live().enabled = value;
-    }
-    std::u16string Parameter() override
-    {
-        m_set->Enter("CommandBarControl.Parameter");
-        return Live().parameter;
-    }
+    bool Enabled() override { return Get("CommandBarControl.Enabled", &ControlData::enabled); }
+    void SetEnabled(bool value) override { Put("CommandBarControl.SetEnabled", &ControlData::enabled, value); }
+    std::u16string Parameter() override { return Get("CommandBarControl.Parameter", &ControlData::parameter); }
     void SetParameter(const std::u16string& value) override
     {
-        m_set->Enter("CommandBarControl.SetParameter");
-        Live().parameter = value;
+        Put("CommandBarControl.SetParameter", &ControlData::parameter, value);
     }
     ComPtr<ICommandBar> Parent() override
     {
@@ -171,7 +160,11 @@ public:
 protected:
     virtual void Fire() {}
 
-    ControlData& Live()
+    using LiveView<Interface, ControlData>::m_set;
+    using LiveView<Interface, ControlData>::Get;
+    using LiveView<Interface, ControlData>::Put;
+
+    ControlData& Live() override
     {
         auto bar = m_control->parent.lock();
         if (m_control->deleted || !bar || bar->deleted)
@@ -223,18 +216,13 @@ protected:
         }
     }
 
-    SetPtr m_set;
     ControlPtr m_control;
 };
 
 class ButtonView final : public ControlViewBase<ICommandBarButton> {
 public:
     using ControlViewBase::ControlViewBase;
-    std::int32_t Style() override
-    {
-        m_set->Enter("CommandBarButton.Style");
-        return Live().style;
-    }
+    std::int32_t Style() override { return Get("CommandBarButton.Style", &ControlData::style); }
     void SetStyle(std::int32_t style) override
     {
         m_set->Enter("CommandBarButton.SetStyle");
@@ -242,11 +230,7 @@ public:
             Raise(kErrInvalidCall, u"Unknown button style " + Decimal(style) + u".");
         Live().style = style;
     }
-    std::int32_t FaceId() override
-    {
-        m_set->Enter("CommandBarButton.FaceId");
-        return Live().faceId;
-    }
+    std::int32_t FaceId() override { return Get("CommandBarButton.FaceId", &ControlData::faceId); }
     void SetFaceId(std::int32_t faceId) override
     {
         m_set->Enter("CommandBarButton.SetFaceId");
@@ -266,16 +250,8 @@ public:
         c.face = std::move(*bitmap);
         c.faceId = 0;
     }
-    ByteArray Face() override
-    {
-        m_set->Enter("CommandBarButton.Face");
-        return Live().face;
-    }
-    std::int32_t State() override
-    {
-        m_set->Enter("CommandBarButton.State");
-        return Live().state;
-    }
+    ByteArray Face() override { return Get("CommandBarButton.Face", &ControlData::face); }
+    std::int32_t State() override { return Get("CommandBarButton.State", &ControlData::state); }
     void SetState(std::int32_t state) override
     {
         m_set->Enter("CommandBarButton.SetState");
@@ -329,16 +305,8 @@ public:
             Raise(kErrInvalidCall, u"The combo box has no item " + Decimal(index) + u".");
         return c.items[static_cast<std::size_t>(index - 1)];
     }
-    std::u16string Text() override
-    {
-        m_set->Enter("CommandBarComboBox.Text");
-        return Live().text;
-    }
-    void SetText(const std::u16string& text) override
-    {
-        m_set->Enter("CommandBarComboBox.SetText");
-        Live().text = text;
-    }
+    std::u16string Text() override { return Get("CommandBarComboBox.Text", &ControlData::text); }
+    void SetText(const std::u16string& text) override { Put("CommandBarComboBox.SetText", &ControlData::text, text); }
     std::uint32_t Advise(ComPtr<ICommandBarComboBoxEvents> sink) override
     {
         m_set->Enter("CommandBarComboBox.Advise");
@@ -369,9 +337,25 @@ public:
     }
 };
 
-class ControlsView final : public HostObject<ICommandBarControls> {
+template <typename Interface>
+class BarViewBase : public LiveView<Interface, BarData> {
 public:
-    ControlsView(SetPtr set, BarPtr bar) : m_set(std::move(set)), m_bar(std::move(bar)) {}
+    BarViewBase(SetPtr set, BarPtr bar) : LiveView<Interface, BarData>(std::move(set)), m_bar(std::move(bar)) {}
+
+protected:
+    BarData& Live() override
+    {
+        if (m_bar->deleted)
+            Raise(kErrObjectDeleted, u"The command bar was deleted.");
+        return *m_bar;
+    }
+
+    BarPtr m_bar;
+};
+
+class ControlsView final : public BarViewBase<ICommandBarControls> {
+public:
+    using BarViewBase::BarViewBase;
     std::u16string TypeName() override { return u"CommandBarControls"; }
     std::int32_t Count() override
     {
@@ -404,26 +388,13 @@ public:
         return MakeControlView(m_set, c);
     }
 
-private:
-    BarData& Live()
-    {
-        if (m_bar->deleted)
-            Raise(kErrObjectDeleted, u"The command bar was deleted.");
-        return *m_bar;
-    }
-    SetPtr m_set;
-    BarPtr m_bar;
 };
 
-class BarView final : public HostObject<ICommandBar> {
+class BarView final : public BarViewBase<ICommandBar> {
 public:
-    BarView(SetPtr set, BarPtr bar) : m_set(std::move(set)), m_bar(std::move(bar)) {}
+    using BarViewBase::BarViewBase;
     std::u16string TypeName() override { return u"CommandBar"; }
-    std::u16string Name() override
-    {
-        m_set->Enter("CommandBar.Name");
-        return Live().name;
-    }
+    std::u16string Name() override { return Get("CommandBar.Name", &BarData::name); }
     void SetName(const std::u16string& name) override
     {
         m_set->Enter("CommandBar.SetName");
@@ -434,11 +405,7 @@ public:
             Raise(kErrInvalidCall, u"A command bar needs a name.");
         b.name = name;
     }
-    std::int32_t Position() override
-    {
-        m_set->Enter("CommandBar.Position");
-        return Live().position;
-    }
+    std::int32_t Position() override { return Get("CommandBar.Position", &BarData::position); }
     void SetPosition(std::int32_t position) override
     {
         m_set->Enter("CommandBar.SetPosition");
@@ -447,46 +414,14 @@ public:
             Raise(kErrInvalidCall, u"The bar cannot take the position " + Decimal(position) + u".");
         b.position = position;
     }
-    std::int32_t RowIndex() override
-    {
-        m_set->Enter("CommandBar.RowIndex");
-        return Live().rowIndex;
-    }
-    void SetRowIndex(std::int32_t row) override
-    {
-        m_set->Enter("CommandBar.SetRowIndex");
-        Live().rowIndex = row;
-    }
-    std::int32_t Top() override
-    {
-        m_set->Enter("CommandBar.Top");
-        return Live().top;
-    }
-    void SetTop(std::int32_t pixels) override
-    {
-        m_set->Enter("CommandBar.SetTop");
-        Live().top = pixels;
-    }
-    std::int32_t Left() override
-    {
-        m_set->Enter("CommandBar.Left");
-        return Live().left;
-    }
-    void SetLeft(std::int32_t pixels) override
-    {
-        m_set->Enter("CommandBar.SetLeft");
-        Live().left = pixels;
-    }
-    bool Visible() override
-    {
-        m_set->Enter("CommandBar.Visible");
-        return Live().visible;
-    }
-    void SetVisible(bool value) override
-    {
-        m_set->Enter("CommandBar.SetVisible");
-        Live().visible = value;
-    }
+    std::int32_t RowIndex() override { return Get("CommandBar.RowIndex", &BarData::rowIndex); }
+    void SetRowIndex(std::int32_t row) override { Put("CommandBar.SetRowIndex", &BarData::rowIndex, row); }
+    std::int32_t Top() override { return Get("CommandBar.Top", &BarData::top); }
+    void SetTop(std::int32_t pixels) override { Put("CommandBar.SetTop", &BarData::top, pixels); }
+    std::int32_t Left() override { return Get("CommandBar.Left", &BarData::left); }
+    void SetLeft(std::int32_t pixels) override { Put("CommandBar.SetLeft", &BarData::left, pixels); }
+    bool Visible() override { return Get("CommandBar.Visible", &BarData::visible); }
+    void SetVisible(bool value) override { Put("CommandBar.SetVisible", &BarData::visible, value); }
     ComPtr<ICommandBarControl> FindControl(const std::u16string& tag) override
     {
         m_set->Enter("CommandBar.FindControl");
@@ -511,15 +446,6 @@ public:
         b.deleted = true;
     }
 
-private:
-    BarData& Live()
-    {
-        if (m_bar->deleted)
-            Raise(kErrObjectDeleted, u"The command bar was deleted.");
-        return *m_bar;
-    }
-    SetPtr m_set;
-    BarPtr m_bar;
 };
 
 class BarsView final : public HostObject<ICommandBars> {

@@ -2,11 +2,27 @@
 
 #include "host/perlinde/commands_module.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zm::host::commands {
 
 namespace {
+
+const std::vector<std::string> kHostNames{"word", "excel", "powerpoint"};
+// What --answer takes, as the help texts list it.
+const std::string kAnswerButtons = "ok, cancel, yes, no, abort, retry, ignore";
+
+// Runs the table's command with the options the command line filled in.
+template <typename Options>
+std::function<int()> RunsWith(int (*CommandTable::*command)(const Options&), std::shared_ptr<Options> options)
+{
+    return [command, options] {
+        return WithCommands([&](const CommandTable& c) { return (c.*command)(*options); });
+    };
+}
 
 // The file and --host; with place, the placement options too.
 void AddDocumentOptions(CLI::App& command, DocumentOptions& o, bool place)
@@ -14,7 +30,7 @@ void AddDocumentOptions(CLI::App& command, DocumentOptions& o, bool place)
     command.add_option("file", o.file, "The document; its extension picks the host (.docx Word, .xlsx Excel, .pptx PowerPoint)")
         ->required();
     command.add_option("--host", o.host, "The host, when the extension does not tell it")
-        ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
+        ->check(CLI::IsMember(kHostNames));
     if (!place)
         return;
     command.add_option("--selection", o.selection,
@@ -47,11 +63,11 @@ Subcommand AddStampCommand(CLI::App& app)
         "Choose this stamp of the user's stamp book first, as the toolbar's stamp list does (it stays "
         "selected); default: the stamp selected now");
     stamp->add_option("--answer", o->answer,
-        "Answer every message box with this button (ok, cancel, yes, no, abort, retry, ignore); "
+        "Answer every message box with this button (" + kAnswerButtons + "); "
         "default: each box's default button. Boxes are written to stderr.");
     stamp->footer("Exit codes: 0 stamped and saved; 1 nothing stamped (the document is unchanged); "
                   "2 wrong command line; 3 the document could not be opened or saved.");
-    return {stamp, [o] { return WithCommands([&](const CommandTable& c) { return c.stamp(*o); }); }};
+    return {stamp, RunsWith(&CommandTable::stamp, o)};
 }
 
 Subcommand AddInfoCommand(CLI::App& app)
@@ -64,7 +80,7 @@ Subcommand AddInfoCommand(CLI::App& app)
     AddDocumentOptions(*info, o->document, false);
     info->add_flag("--json", o->json, "Write JSON instead of text");
     info->footer("Exit codes: 0 shown; 2 wrong command line; 3 the document could not be read.");
-    return {info, [o] { return WithCommands([&](const CommandTable& c) { return c.info(*o); }); }};
+    return {info, RunsWith(&CommandTable::info, o)};
 }
 
 Subcommand AddRunCommand(CLI::App& app)
@@ -91,8 +107,8 @@ Subcommand AddRunCommand(CLI::App& app)
         "Then unload the add-in with this ProgID as the user does: it is disconnected with mode 1 "
         "and no longer loads at start");
     run->add_option("--answer", o->answer,
-        "Without a window system: answer every message box and dialog with this button (ok, cancel, "
-        "yes, no, abort, retry, ignore); default: each box's default button, and a dialog's default "
+        "Without a window system: answer every message box and dialog with this button (" + kAnswerButtons +
+            "); default: each box's default button, and a dialog's default "
         "button or else its close box. Boxes and dialogs are written to stderr. With a window system "
         "(DISPLAY or WAYLAND_DISPLAY) they open as windows and the run waits until the last one closes.");
     run->add_flag("--hidden", o->hidden, "The host counts as not visible (add-ins may skip their bars)");
@@ -104,7 +120,7 @@ Subcommand AddRunCommand(CLI::App& app)
                 "\"<name> (version YYYY-MM-DD HHMMSS <comment>).docx\", with the custom properties "
                 "\"Version comment\" and \"Version date\".\n"
                 "Exit codes: 0 done; 1 the command failed; 2 wrong command line; 3 the document could not be opened or saved.");
-    return {run, [o] { return WithCommands([&](const CommandTable& c) { return c.run(*o); }); }};
+    return {run, RunsWith(&CommandTable::run, o)};
 }
 
 Subcommand AddControlsCommand(CLI::App& app)
@@ -116,8 +132,8 @@ Subcommand AddControlsCommand(CLI::App& app)
         "on an empty document held in memory, connects its add-ins and closes, as a start of the host does; "
         "their bars are kept for the next run.");
     controls->add_option("--host", o->host, "The host (default word)")
-        ->check(CLI::IsMember({"word", "excel", "powerpoint"}));
-    return {controls, [o] { return WithCommands([&](const CommandTable& c) { return c.controls(*o); }); }};
+        ->check(CLI::IsMember(kHostNames));
+    return {controls, RunsWith(&CommandTable::controls, o)};
 }
 
 Subcommand AddRenderCommand(CLI::App& app)
@@ -134,7 +150,7 @@ Subcommand AddRenderCommand(CLI::App& app)
                     "else ~/.config/Zelmarc/Perlinde); a new book starts with the base stamp \"*\" and its "
                     "defaults. The seal control is registered on first use.\n"
                     "Exit status: 0 drawn; 1 the stamp could not be drawn; 2 wrong usage.");
-    return Subcommand{command, [options] { return WithCommands([&](const CommandTable& c) { return c.render(*options); }); }};
+    return Subcommand{command, RunsWith(&CommandTable::render, options)};
 }
 
 Subcommand AddStampsCommand(CLI::App& app)

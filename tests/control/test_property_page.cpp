@@ -120,6 +120,12 @@ TEST_F(PageTest, TypeOutsideTheListSelectsNothingAndAppliesMinusOne)
     ctl->put_StampType(ImpreskType(9));
     Open({Unknown(ctl.Get())});
     EXPECT_EQ(page->Selection(ImpreskPpg::IDC_STAMPTYPE), -1);
+    // The user's choice is held to the list alike.
+    for (int position : {8, -2}) {
+        page->SetSelection(ImpreskPpg::IDC_STAMPTYPE, 7);
+        page->SetSelection(ImpreskPpg::IDC_STAMPTYPE, position);
+        EXPECT_EQ(page->Selection(ImpreskPpg::IDC_STAMPTYPE), -1) << position;
+    }
     ASSERT_EQ(page->Apply(), S_OK);
     ImpreskType type{};
     ctl->get_StampType(&type);

@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
 
 using namespace zm::host;
 
@@ -288,5 +291,84 @@ TEST(CommandBarFaults, InjectedFailuresReachTheCallerAndChangeNothing)
     EXPECT_TRUE(tools->Controls()->Add(msoControlPopup));
     EXPECT_EQ(log->Count("CommandBarControls.Add"), 3);
 }
+
+} // namespace
+
+namespace {
+
+// The members that read or write one field: each is entered under its own name before
+// it touches the field, and raises kErrObjectDeleted once its control or bar is gone.
+using Objects = std::tuple<ICommandBar&, ICommandBarButton&, ICommandBarComboBox&>;
+struct FieldCase {
+    const char* member;
+    std::function<void(Objects)> call;
+};
+
+class FieldMembers : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldMembers, AreEnteredByNameAndRaiseOnceTheirObjectIsDeleted)
+{
+    auto set = CommandBarSet::Create(HostKind::Excel);
+    auto log = std::make_shared<zm::host::memory::CallLog>();
+    set->SetCallLog(log);
+    auto bar = set->CommandBars()->Add();
+    auto button = QueryAs<ICommandBarButton>(bar->Controls()->Add(msoControlButton));
+    auto combo = QueryAs<ICommandBarComboBox>(bar->Controls()->Add(msoControlComboBox));
+    const auto call = [&] {
+        try {
+            GetParam().call(Objects{*bar, *button, *combo});
+        } catch (const ComError& e) {
+            return e.Number();
+        }
+        return S_OK;
+    };
+    constexpr HRESULT kBusy = MakeHresult(0x800A9C68);
+    log->FailOn(GetParam().member, kBusy, 0, 1);
+    EXPECT_EQ(call(), kBusy);
+    EXPECT_EQ(call(), S_OK);
+    EXPECT_EQ(log->Count(GetParam().member), 2);
+    button->Delete();
+    combo->Delete();
+    bar->Delete();
+    EXPECT_EQ(call(), kErrObjectDeleted);
+}
+
+const FieldCase kFieldCases[] = {
+    {"CommandBarControl.Type", [](Objects o) { std::get<1>(o).Type(); }},
+    {"CommandBarControl.BeginGroup", [](Objects o) { std::get<1>(o).BeginGroup(); }},
+    {"CommandBarControl.SetBeginGroup", [](Objects o) { std::get<1>(o).SetBeginGroup(true); }},
+    {"CommandBarControl.Caption", [](Objects o) { std::get<1>(o).Caption(); }},
+    {"CommandBarControl.SetCaption", [](Objects o) { std::get<1>(o).SetCaption(u"押印"); }},
+    {"CommandBarControl.Tag", [](Objects o) { std::get<1>(o).Tag(); }},
+    {"CommandBarControl.SetTag", [](Objects o) { std::get<1>(o).SetTag(u"@STAMP"); }},
+    {"CommandBarControl.OnAction", [](Objects o) { std::get<1>(o).OnAction(); }},
+    {"CommandBarControl.SetOnAction", [](Objects o) { std::get<1>(o).SetOnAction(u"!<Ardelix>"); }},
+    {"CommandBarControl.Enabled", [](Objects o) { std::get<1>(o).Enabled(); }},
+    {"CommandBarControl.SetEnabled", [](Objects o) { std::get<1>(o).SetEnabled(false); }},
+    {"CommandBarControl.Parameter", [](Objects o) { std::get<1>(o).Parameter(); }},
+    {"CommandBarControl.SetParameter", [](Objects o) { std::get<1>(o).SetParameter(u"1"); }},
+    {"CommandBarButton.Style", [](Objects o) { std::get<1>(o).Style(); }},
+    {"CommandBarButton.FaceId", [](Objects o) { std::get<1>(o).FaceId(); }},
+    {"CommandBarButton.Face", [](Objects o) { std::get<1>(o).Face(); }},
+    {"CommandBarButton.State", [](Objects o) { std::get<1>(o).State(); }},
+    {"CommandBarComboBox.Text", [](Objects o) { std::get<2>(o).Text(); }},
+    {"CommandBarComboBox.SetText", [](Objects o) { std::get<2>(o).SetText(u"*"); }},
+    {"CommandBar.Name", [](Objects o) { std::get<0>(o).Name(); }},
+    {"CommandBar.Position", [](Objects o) { std::get<0>(o).Position(); }},
+    {"CommandBar.RowIndex", [](Objects o) { std::get<0>(o).RowIndex(); }},
+    {"CommandBar.SetRowIndex", [](Objects o) { std::get<0>(o).SetRowIndex(2); }},
+    {"CommandBar.Top", [](Objects o) { std::get<0>(o).Top(); }},
+    {"CommandBar.SetTop", [](Objects o) { std::get<0>(o).SetTop(10); }},
+    {"CommandBar.Left", [](Objects o) { std::get<0>(o).Left(); }},
+    {"CommandBar.SetLeft", [](Objects o) { std::get<0>(o).SetLeft(10); }},
+    {"CommandBar.Visible", [](Objects o) { std::get<0>(o).Visible(); }},
+    {"CommandBar.SetVisible", [](Objects o) { std::get<0>(o).SetVisible(false); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Views, FieldMembers, ::testing::ValuesIn(kFieldCases), [](const auto& info) {
+    std::string name = info.param.member;
+    std::erase(name, '.');
+    return name;
+});
 
 } // namespace

@@ -34,6 +34,7 @@ TEST(Faces, EveryFaceIsA16By16BitmapOfItsColourDepth)
     }
     EXPECT_TRUE(FaceBitmap(0).empty());
     EXPECT_TRUE(FaceBitmap(106).empty());
+    EXPECT_TRUE(FaceBitmap(100, 32).empty());
 }
 
 TEST(Faces, TheStampFacesDifferFromEachOtherAndApprovalOnesAreGreen)

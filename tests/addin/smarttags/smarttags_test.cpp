@@ -241,6 +241,16 @@ TEST_F(SmartTags, TypesAndVerbIdentifiersAsTheHostAsks)
     EXPECT_EQ(text, u"ZmStamp.SmartTagRecognizer");
     EXPECT_EQ(action->get_ProgId(&text), S_OK);
     EXPECT_EQ(text, u"ZmStamp.SmartTagAction");
+    // Both list the same types.
+    std::int32_t actionCount = 0, recognizerCount = 0;
+    EXPECT_EQ(action->get_SmartTagCount(&actionCount), S_OK);
+    EXPECT_EQ(recognizer->get_SmartTagCount(&recognizerCount), S_OK);
+    EXPECT_EQ(actionCount, 2);
+    EXPECT_EQ(recognizerCount, actionCount);
+    EXPECT_EQ(recognizer->get_SmartTagName(1, &text), S_OK);
+    EXPECT_EQ(text, kStampType);
+    EXPECT_EQ(recognizer->get_SmartTagCount(nullptr), E_POINTER);
+    EXPECT_EQ(action->get_SmartTagName(1, nullptr), E_POINTER);
 }
 
 // The stamp verb on the recording host operation object.
