@@ -111,11 +111,10 @@ TEST_F(PageWindowTest, PictureHasNoLayoutFaults)
     ctl->put_StampCaption(u"営業部;第一課");
     Open({ctl.Get()});
     ImpreskPpgWindow window(*page);
-    auto result = zm::ui::qt::WriteFormPicture(window, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/ImpreskPpg.png");
-    EXPECT_TRUE(result.written) << result.error;
-    std::string problems;
-    for (const auto& p : result.problems) problems += p + "\n";
-    EXPECT_TRUE(result.problems.empty()) << problems;
+    std::vector<std::string> problems;
+    const ComResult written = zm::ui::qt::WriteFormPicture(window, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/ImpreskPpg.png", problems);
+    EXPECT_TRUE(written) << zm::text::ToUtf8(written.description);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 } // namespace

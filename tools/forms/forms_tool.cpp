@@ -260,16 +260,17 @@ int WritePictures(zm::forms::Form& form, const std::string& folder, const std::s
             tabs->Tab(t);
         const std::string name = tabs ? file + "-tab" + std::to_string(t) : file;
         const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        auto result = zm::ui::qt::WriteFormPicture(form, path);
-        if (!result.written) {
-            std::cerr << "forms: " << name << ": " << result.error << "\n";
+        std::vector<std::string> problems;
+        const ComResult written = zm::ui::qt::WriteFormPicture(form, path, problems);
+        if (written.Failed()) {
+            std::cerr << "forms: " << name << ": " << zm::text::ToUtf8(written.description) << "\n";
             ++faults;
             continue;
         }
         std::cout << path << "\n";
-        for (const auto& p : result.problems)
+        for (const auto& p : problems)
             std::cout << "  " << p << "\n";
-        faults += !result.problems.empty();
+        faults += !problems.empty();
     }
     return faults == 0 ? 0 : 1;
 }

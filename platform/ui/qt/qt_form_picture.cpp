@@ -1,5 +1,6 @@
 #include "platform/ui/qt/qt_form_picture.h"
 
+#include "platform/text/utf.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/qt/qt_application.h"
 #include "platform/ui/qt/qt_form_view.h"
@@ -89,27 +90,24 @@ std::vector<std::string> CheckLayout(const Form& form, const QtFormView& view)
 
 } // namespace
 
-FormPicture WriteFormPicture(Form& form, const std::string& pngPath)
+ComResult WriteFormPicture(Form& form, const std::string& pngPath, std::vector<std::string>& problems)
 {
-    FormPicture result;
+    problems.clear();
     if (!WindowSystemAvailable() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!EnsureApplication()) {
-        result.error = "Qt could not start";
-        return result;
-    }
+    if (!EnsureApplication())
+        return ComResult::Fail(E_FAIL, u"Qt could not start; set QT_QPA_PLATFORM=offscreen to draw without a display.");
     form.Load();
     QtFormView view(form);
     view.Window()->show();
     QApplication::processEvents();
-    result.problems = CheckLayout(form, view);
+    problems = CheckLayout(form, view);
     QImage picture = view.Picture();
     view.Window()->hide();
     if (!picture.save(QString::fromStdString(pngPath), "PNG"))
-        result.error = "the picture could not be written to " + pngPath;
-    else
-        result.written = true;
-    return result;
+        return ComResult::Fail(E_FAIL, u"The picture could not be written to " + zm::text::FromUtf8(pngPath) +
+                                           u"; check that its folder exists and can be written to.");
+    return ComResult::Ok();
 }
 
 } // namespace zm::ui::qt

@@ -3,6 +3,8 @@
 // a control outside its container, two controls on top of each other, a caption cut off.
 #pragma once
 
+#include "platform/com/com_result.h"
+
 #include <string>
 #include <vector>
 
@@ -12,14 +14,10 @@ class Form;
 
 namespace zm::ui::qt {
 
-struct FormPicture {
-    bool written = false;
-    std::string error;                  // why the picture was not written
-    std::vector<std::string> problems;  // layout faults, each naming its controls
-};
-
 // Loads the form when needed, shows it in a window of its own, writes its client area to a
 // PNG file and checks its layout; the window goes again, the form stays loaded and hidden.
-FormPicture WriteFormPicture(zm::forms::Form& form, const std::string& pngPath);
+// problems gets the layout faults, each naming its controls; E_FAIL when Qt cannot start or
+// the picture cannot be written.
+ComResult WriteFormPicture(zm::forms::Form& form, const std::string& pngPath, std::vector<std::string>& problems);
 
 } // namespace zm::ui::qt

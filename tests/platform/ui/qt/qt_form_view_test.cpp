@@ -5,6 +5,7 @@
 #include "platform/system/scoped_port.h"
 #include "platform/ui/qt/qt_application.h"
 #include "platform/ui/qt/qt_form_display.h"
+#include "platform/text/utf.h"
 #include "platform/ui/qt/qt_form_picture.h"
 #include "platform/ui/qt/qt_form_view.h"
 #include "platform/ui/qt/qt_message_box.h"
@@ -198,11 +199,10 @@ TEST(QtFormPicture, TheSampleFormIsDrawnWithoutLayoutFaults)
 {
     ASSERT_TRUE(zm::ui::qt::EnsureApplication());
     SampleForm form;
-    auto result = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmSample.png");
-    EXPECT_TRUE(result.written) << result.error;
-    std::string problems;
-    for (const auto& p : result.problems) problems += p + "\n";
-    EXPECT_TRUE(result.problems.empty()) << problems;
+    std::vector<std::string> problems;
+    const ComResult written = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmSample.png", problems);
+    EXPECT_TRUE(written) << zm::text::ToUtf8(written.description);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST_F(QtView, ComboBoxTextTakesItsColour)
@@ -250,10 +250,11 @@ TEST(QtFormPicture, ButtonsAreMeasuredByTheirCaption)
             cmdLong.Move(120, 600, 900, 375);
         }
     } form;
-    auto result = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmButtons.png");
-    EXPECT_TRUE(result.written) << result.error;
-    ASSERT_EQ(result.problems.size(), 1u);
-    EXPECT_EQ(result.problems[0].rfind("cmdLong: the caption needs", 0), 0u) << result.problems[0];
+    std::vector<std::string> problems;
+    const ComResult written = zm::ui::qt::WriteFormPicture(form, std::string(PERLINDE_FORMS_PICTURE_DIR) + "/frmButtons.png", problems);
+    EXPECT_TRUE(written) << zm::text::ToUtf8(written.description);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("cmdLong: the caption needs", 0), 0u) << problems[0];
 }
 
 } // namespace
