@@ -133,7 +133,7 @@ const DispatchRow<S> kRows[] = {
      [](S& s, DispatchCall& c) {
          const auto app = c.ObjectArg<zm::host::IHostApplication>(0);
          const auto addIn = c.ObjectArg<zm::host::ICOMAddIn>(1);
-         s.Connection(app, addIn, &StampOpeFace::OpeOf(c.Arg<ComPtr<IDispatch>>(2).Get(), 2));
+         s.Connection(app, addIn, &FaceArg<StampOpeFace>(c, 2).Ope());
      },
      {u"objHostApp", u"objAddIn", u"objOpe"}},
     ZM_DO1(53, Disconnection, I4, u"RemoveMode"),

@@ -64,6 +64,12 @@ std::int32_t DispatchCall::Arg<std::int32_t>(std::size_t index) const
 }
 
 template <>
+float DispatchCall::Arg<float>(std::size_t index) const
+{
+    return Converted(At(index), VT_R4, index).fltVal();
+}
+
+template <>
 double DispatchCall::Arg<double>(std::size_t index) const
 {
     return Converted(At(index), VT_DATE, index).date();

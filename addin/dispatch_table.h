@@ -74,6 +74,9 @@ std::int16_t DispatchCall::Arg<std::int16_t>(std::size_t index) const;
 template <>
 std::int32_t DispatchCall::Arg<std::int32_t>(std::size_t index) const;
 template <>
+float DispatchCall::Arg<float>(std::size_t index) const;
+// A double argument is a date (DATE); sizes travel as float.
+template <>
 double DispatchCall::Arg<double>(std::size_t index) const;
 template <>
 CY DispatchCall::Arg<CY>(std::size_t index) const;
@@ -96,6 +99,17 @@ Variant ObjectVariant(const ComPtr<I>& object)
 {
     return Variant(ComPtr<IDispatch>(object ? static_cast<IDispatch*>(object.Get()) : nullptr));
 }
+// An object face of this module handed in as argument index, as its class
+// Face; the type mismatch for anything else.
+template <typename Face>
+Face& FaceArg(const DispatchCall& c, std::size_t index)
+{
+    const ComPtr<IDispatch> object = c.Arg<ComPtr<IDispatch>>(index);
+    ComPtr<typename Face::FaceInterface> face;
+    if (!object || FAILED(object->QueryInterface(Face::FaceInterface::iid, face.PutVoid())) || !face)
+        throw DispatchArgumentError{DISP_E_TYPEMISMATCH, unsigned(index)};
+    return static_cast<Face&>(*face);
+}
 // Shape ids are an array of 32-bit integers, which this system's variants do not carry.
 inline constexpr char16_t kNoShapeIdArray[] =
     u"GetShapeIDs cannot be called by name: its array of shape ids has no variant form here.";
@@ -108,6 +122,7 @@ constexpr VARTYPE VarTypeOf()
     if constexpr (std::is_same_v<U, bool>) return VT_BOOL;
     else if constexpr (std::is_same_v<U, std::int16_t>) return VT_I2;
     else if constexpr (std::is_same_v<U, std::int32_t>) return VT_I4;
+    else if constexpr (std::is_same_v<U, float>) return VT_R4;
     else if constexpr (std::is_same_v<U, double>) return VT_DATE;
     else if constexpr (std::is_same_v<U, CY>) return VT_CY;
     else if constexpr (std::is_same_v<U, std::u16string>) return VT_BSTR;

@@ -1,14 +1,12 @@
 #include "addin/font_face.h"
 
+#include "addin/common_dialog_face.h"
+
 namespace {
 
 constexpr auto Get = DispatchAccess::Get;
 constexpr auto Let = DispatchAccess::Let;
 constexpr auto Method = DispatchAccess::Method;
-
-// The font dialog needs the dialog runtime's common dialog, which has no COM face.
-constexpr char16_t kNoFontDialog[] =
-    u"ShowFontDialog cannot be called by name: open the font dialog from the stamp property dialog.";
 
 const DispatchRow<FontFace> kRows[] = {
     {1, u"Font", Let, [](FontFace& f, DispatchCall& c) { f.Font().Font(c.Arg<ComPtr<IFont>>(0)); }},
@@ -25,8 +23,15 @@ const DispatchRow<FontFace> kRows[] = {
     {4, u"IsEqual", Method,
      [](FontFace& f, DispatchCall& c) { c.Return(Variant(f.Font().IsEqual(c.Arg<ComPtr<IFont>>(0)))); }, {u"fntFont"},
      VT_BOOL},
+    // The dialog: the shared form's CommonDialog1; the colour goes back to the caller's variable.
     {5, u"ShowFontDialog", Method,
-     [](FontFace&, DispatchCall&) { throw ComError(E_NOTIMPL, kNoFontDialog, u"CZm_Font.ShowFontDialog"); },
+     [](FontFace& f, DispatchCall& c) {
+         zm::ui::CommonDialog& dialog = FaceArg<CommonDialogFace>(c, 0).Dialog();
+         std::int32_t color = c.Arg<std::int32_t>(1);
+         const bool chosen = f.Font().ShowFontDialog(dialog, color);
+         c.Write(1, Variant(color));
+         c.Return(Variant(chosen));
+     },
      {u"objCommonDialog", u"nFontColor"}, VT_BOOL},
     {6, u"Load", Method, [](FontFace& f, DispatchCall& c) { f.Font().Load(c.Arg<std::u16string>(0)); }, {u"strStream"}},
     {7, u"SaveStream", Method, [](FontFace& f, DispatchCall& c) { c.Return(Variant(f.Font().SaveStream())); }, {},

@@ -1,6 +1,7 @@
 #include "addin/shared_components_face.h"
 
 #include "addin/CZmStamp.h"
+#include "addin/common_dialog_face.h"
 #include "addin/stamp_engine_face.h"
 
 SharedComponentsFace::SharedComponentsFace(ComModule* module, ComPtr<CZmStamp> owner, frmSharedComponents& form)
@@ -33,6 +34,12 @@ const DispatchRow<F> kRows[] = {
      [](F& f, DispatchCall& c) {
          const ComPtr<IImpreskCtl>& ctl = f.Form().ImpreskCtl1();
          c.Return(Variant(ComPtr<IDispatch>(ctl ? static_cast<IDispatch*>(ctl.Get()) : nullptr)));
+     },
+     {}, VT_DISPATCH},
+    {3, u"CommonDialog1", Get,
+     [](F& f, DispatchCall& c) {
+         c.Return(Variant(ComPtr<IDispatch>::Attach(new CommonDialogFace(
+             f.ModuleOf(), ComPtr<IUnknown>(static_cast<_frmSharedComponents*>(&f)), f.Form().CommonDialog1()))));
      },
      {}, VT_DISPATCH},
 };

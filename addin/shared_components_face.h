@@ -1,6 +1,6 @@
 // The shared form as the add-in object's SharedComponents getter hands it
-// out: a plain object whose StampEngine and ImpreskCtl1 callers reach by
-// name. Forms are no classes of the type library; the face's type
+// out: a plain object whose StampEngine, ImpreskCtl1 and CommonDialog1
+// callers reach by name. Forms are no classes of the type library; the face's type
 // information is its own. It keeps the add-in object (the form's owner) alive.
 #pragma once
 

@@ -111,14 +111,6 @@ IZmStampOpe& StampOpeFace::Ope()
     return *ope;
 }
 
-IZmStampOpe& StampOpeFace::OpeOf(IDispatch* objOpe, unsigned index)
-{
-    ComPtr<_CZmStampOpe> face;
-    if (!objOpe || FAILED(objOpe->QueryInterface(_CZmStampOpe::iid, face.PutVoid())) || !face)
-        throw DispatchArgumentError{DISP_E_TYPEMISMATCH, index};
-    return static_cast<StampOpeFace&>(*face).Ope();
-}
-
 const DispatchTable<StampOpeFace>& StampOpeFace::DispatchMembers()
 {
     static const DispatchTable<StampOpeFace> table{

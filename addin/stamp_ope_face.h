@@ -26,13 +26,12 @@ protected:
 
 class StampOpeFace final : public DispatchedObject<StampOpeFace, _CZmStampOpe> {
 public:
+    using FaceInterface = _CZmStampOpe;
+
     static ComPtr<IDispatch> Make(ComPtr<CZmStamp> objZmStamp);
     static const DispatchTable<StampOpeFace>& DispatchMembers();
     static ComPtr<ITypeInfo> DispatchTypeInfo();
 
-    // The operation object behind a face handed in as argument index; the
-    // type mismatch for anything else.
-    static IZmStampOpe& OpeOf(IDispatch* objOpe, unsigned index);
     // Raises when the add-in object has no operation object now.
     IZmStampOpe& Ope();
 

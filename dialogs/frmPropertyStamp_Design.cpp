@@ -446,10 +446,9 @@ void frmPropertyStamp::PreviewStamp()
                                                    u" was not written. Check that the stamp folder can be written to.",
                            kPreviewLocation);
         ComPtr<IPicture> picture;
-        std::u16string why;
-        if (LoadPictureFromBytes(bytes, picture, &why) != S_OK)
+        if (const ComResult read = LoadPictureFromBytes(bytes, picture); read.Failed())
             throw ComError(CTL_E_INVALIDPICTURE, u"The preview picture " + zm::fso::DisplayPath(path) +
-                                                     u" cannot be read: " + why,
+                                                     u" cannot be read: " + read.description,
                            kPreviewLocation);
         imgStamp.Picture(std::move(bytes));
     });

@@ -62,8 +62,7 @@ ComPtr<IPictureDisp> LoadCertifyIcon(int nIconID)
                        kSource);
     const std::vector<std::uint8_t> file = IconFile(nIconID);
     ComPtr<IPicture> picture;
-    std::u16string why;
-    ThrowIfFailed(LoadPictureFromBytes(file, picture, &why), kSource, why);
+    LoadPictureFromBytes(file, picture).ThrowIfFailed(kSource);
     ComPtr<IPictureDisp> disp = picture.As<IPictureDisp>();
     if (!disp)
         throw ComError(E_NOINTERFACE, u"The icon picture has no dispatch interface.", kSource);

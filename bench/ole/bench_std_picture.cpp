@@ -69,7 +69,7 @@ void BM_LoadPicturePng1000(benchmark::State& state)
     std::u16string path = File().Path();
     for (auto _ : state) {
         ComPtr<IPicture> picture;
-        if (FAILED(LoadPictureFile(path, picture))) {
+        if (LoadPictureFile(path, picture).Failed()) {
             state.SkipWithError("the picture did not load");
             return;
         }
@@ -81,7 +81,7 @@ BENCHMARK(BM_LoadPicturePng1000)->Unit(benchmark::kMillisecond);
 void BM_RenderPng1000Into113(benchmark::State& state)
 {
     ComPtr<IPicture> picture;
-    if (FAILED(LoadPictureFile(File().Path(), picture))) {
+    if (LoadPictureFile(File().Path(), picture).Failed()) {
         state.SkipWithError("the picture did not load");
         return;
     }
@@ -104,7 +104,7 @@ void BM_FirstRenderPng1000Into113(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ComPtr<IPicture> picture;
-        if (FAILED(LoadPictureFile(File().Path(), picture))) {
+        if (LoadPictureFile(File().Path(), picture).Failed()) {
             state.SkipWithError("the picture did not load");
             return;
         }

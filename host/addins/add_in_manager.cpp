@@ -7,6 +7,7 @@
 #include "platform/com/error_info.h"
 #include "platform/registry/registry_key.h"
 #include "platform/text/utf.h"
+#include "platform/text/case_fold.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,12 +23,6 @@ std::u16string Hex(HRESULT hr)
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
     return zm::text::FromUtf8(code);
-}
-
-bool SameProgId(const std::u16string& a, const std::u16string& b)
-{
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
 class ComAddInView final : public HostObject<ICOMAddIn> {
@@ -61,7 +56,7 @@ public:
     ComPtr<ICOMAddIn> Item(const std::u16string& progId) override
     {
         for (auto& e : m_owner->Entries())
-            if (SameProgId(e->progId, progId))
+            if (zm::text::EqualsIgnoreCase(e->progId, progId))
                 return MakeHostObject<ComAddInView>(m_owner, e);
         Raise(kErrInvalidCall, u"No COM add-in \"" + progId + u"\" is registered for this host.");
     }
@@ -123,7 +118,7 @@ ComPtr<ICOMAddIns> AddInManager::COMAddIns()
 std::shared_ptr<AddInEntry> AddInManager::Find(const std::u16string& progId) const
 {
     for (auto& e : m_entries)
-        if (SameProgId(e->progId, progId))
+        if (zm::text::EqualsIgnoreCase(e->progId, progId))
             return e;
     return {};
 }

@@ -9,6 +9,7 @@
 #include "host/smarttags/smart_tag_text_source.h"
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
+#include "platform/text/case_fold.h"
 
 #include <algorithm>
 #include <set>
@@ -300,12 +301,8 @@ public:
     ComPtr<excel::IWorksheet> Item(const std::u16string& name) override
     {
         m_host->log->Enter("Worksheets.Item");
-        auto fold = [](std::u16string s) {
-            for (auto& c : s) if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-            return s;
-        };
         for (auto& s : m_book->sheets)
-            if (fold(s->name) == fold(name))
+            if (zm::text::EqualsIgnoreCase(s->name, name))
                 return MakeHostObject<MemoryWorksheet>(m_host, s);
         Raise(kErrSubscriptOutOfRange, u"The workbook has no sheet \"" + name + u"\".");
     }

@@ -355,7 +355,7 @@ PictureMeasurer DefaultPictureMeasurer()
 {
     return [](const std::u16string& path) -> std::optional<PictureSize> {
         ComPtr<IPicture> picture;
-        if (FAILED(LoadPictureFile(path, picture)) || !picture)
+        if (LoadPictureFile(path, picture).Failed() || !picture)
             return std::nullopt;
         OLE_XSIZE_HIMETRIC w = 0;
         OLE_YSIZE_HIMETRIC h = 0;

@@ -6,6 +6,7 @@
 #include "host/smarttags/smart_tag_text_source.h"
 #include "platform/fso/native_path.h"
 #include "platform/com/com_error.h"
+#include "platform/text/case_fold.h"
 
 #include <algorithm>
 #include <set>
@@ -335,11 +336,7 @@ public:
     ComPtr<excel::IWorksheet> Item(const std::u16string& name) override
     {
         for (int i = 0; i < Count(); ++i) {
-            std::u16string n = m_host->excel->SheetName(i);
-            if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char16_t a, char16_t b) {
-                    auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-                    return low(a) == low(b);
-                }))
+            if (zm::text::EqualsIgnoreCase(m_host->excel->SheetName(i), name))
                 return MakeHostObject<Worksheet>(m_host, i);
         }
         Raise(kErrSubscriptOutOfRange, u"Subscript out of range.");

@@ -482,51 +482,35 @@ HRESULT ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
-HRESULT LoadPictureFromBytes(std::span<const std::uint8_t> bytes, ComPtr<IPicture>& picture, std::u16string* why)
+ComResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes, ComPtr<IPicture>& picture)
 {
     picture = nullptr;
     DecodedPicture decoded;
-    if (bytes.size() > kMaxPictureFileBytes) {
-        if (why)
-            *why = u"The picture file is too large.";
-        return CTL_E_INVALIDPICTURE;
-    }
-    if (ComResult r = DecodePicture(bytes, decoded); r.Failed()) {
-        if (why)
-            *why = r.description;
-        return r.hr;
-    }
+    if (bytes.size() > kMaxPictureFileBytes)
+        return InvalidPicture(u"The picture file is too large.");
+    if (ComResult r = DecodePicture(bytes, decoded); r.Failed())
+        return r;
     picture = ComPtr<IPicture>::Attach(
         new StdPicture(std::move(decoded), std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
-    return S_OK;
+    return ComResult::Ok();
 }
 
-HRESULT LoadPictureFile(std::u16string_view path, ComPtr<IPicture>& picture, std::u16string* why)
+ComResult LoadPictureFile(std::u16string_view path, ComPtr<IPicture>& picture)
 {
     picture = nullptr;
     std::vector<std::uint8_t> bytes;
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
-        if (why)
-            *why = u"The picture file name is empty or not valid.";
-        return CTL_E_FILENOTFOUND;
-    }
-    HRESULT hr = ReadFile(path, bytes);
-    if (FAILED(hr)) {
-        if (why)
-            *why = hr == CTL_E_FILENOTFOUND ? u"The picture file does not exist."
-                 : hr == CTL_E_INVALIDPICTURE ? u"The picture file is too large."
-                                              : u"The picture file cannot be read.";
-        return hr;
-    }
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos)
+        return ComResult::Fail(CTL_E_FILENOTFOUND, u"The picture file name is empty or not valid.");
+    if (HRESULT hr = ReadFile(path, bytes); FAILED(hr))
+        return ComResult::Fail(hr, hr == CTL_E_FILENOTFOUND     ? u"The picture file does not exist."
+                                   : hr == CTL_E_INVALIDPICTURE ? u"The picture file is too large."
+                                                                : u"The picture file cannot be read.");
     // The file was read once; decoding works on these bytes and keeps them for saving.
     DecodedPicture decoded;
-    if (ComResult r = DecodePicture(bytes, decoded); r.Failed()) {
-        if (why)
-            *why = r.description;
-        return r.hr;
-    }
+    if (ComResult r = DecodePicture(bytes, decoded); r.Failed())
+        return r;
     picture = ComPtr<IPicture>::Attach(new StdPicture(std::move(decoded), std::move(bytes)));
-    return S_OK;
+    return ComResult::Ok();
 }
 
 ComPtr<IPictureDisp> LoadPicture(const std::u16string& path)
@@ -534,12 +518,10 @@ ComPtr<IPictureDisp> LoadPicture(const std::u16string& path)
     if (path.empty())
         return CreateEmptyPicture().As<IPictureDisp>();
     ComPtr<IPicture> picture;
-    std::u16string why;
-    HRESULT hr = LoadPictureFile(path, picture, &why);
-    if (FAILED(hr)) {
-        std::u16string description = hr == CTL_E_INVALIDPICTURE ? u"Invalid picture: " : u"Cannot load the picture: ";
-        description += u"\"" + path + u"\". " + why + u" Choose a BMP, PNG, JPEG, GIF, ICO, EMF or WMF file.";
-        throw ComError(hr, description, u"LoadPicture");
+    if (ComResult r = LoadPictureFile(path, picture); r.Failed()) {
+        std::u16string description = r.hr == CTL_E_INVALIDPICTURE ? u"Invalid picture: " : u"Cannot load the picture: ";
+        description += u"\"" + path + u"\". " + r.description + u" Choose a BMP, PNG, JPEG, GIF, ICO, EMF or WMF file.";
+        throw ComError(r.hr, description, u"LoadPicture");
     }
     return picture.As<IPictureDisp>();
 }

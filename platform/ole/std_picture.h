@@ -7,6 +7,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/com_result.h"
 #include "platform/com/unknown.h"
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/surface.h"
@@ -91,13 +92,12 @@ protected:
 
 // A picture from file bytes; the format is told by the bytes, not by a name. CTL_E_INVALIDPICTURE
 // for bytes that are no picture of a known format, a damaged one, or one larger than
-// kMaxPictureDimension on a side; *why (when given) then says what was wrong.
-HRESULT LoadPictureFromBytes(std::span<const std::uint8_t> bytes, ComPtr<IPicture>& picture,
-                             std::u16string* why = nullptr);
+// kMaxPictureDimension on a side; the description says what was wrong.
+ComResult LoadPictureFromBytes(std::span<const std::uint8_t> bytes, ComPtr<IPicture>& picture);
 
 // A picture from a file (UTF-16 path), for the control side: CTL_E_FILENOTFOUND when the file is
 // missing, CTL_E_PERMISSIONDENIED when it cannot be read, else as LoadPictureFromBytes.
-HRESULT LoadPictureFile(std::u16string_view path, ComPtr<IPicture>& picture, std::u16string* why = nullptr);
+ComResult LoadPictureFile(std::u16string_view path, ComPtr<IPicture>& picture);
 
 // The automation runtime's LoadPicture for the add-in side: an empty path gives an empty
 // picture (PICTYPE_NONE); failures raise ComError with the codes above and a description

@@ -9,6 +9,8 @@
 
 #include "host/memory/memory_application.h"
 #include "platform/com/type_info.h"
+#include "platform/system/scoped_port.h"
+#include "platform/ui/scripted_common_dialogs.h"
 #include "platform/text/utf.h"
 
 #include <optional>
@@ -337,6 +339,38 @@ TEST_F(ByName, AnotherAddInObjectGivenToSetupIsLetGoWithTheFacesThatTookIt)
     other = nullptr;
     // The book and its engine ask their own add-in object again, not the one gone.
     EXPECT_EQ(m_stamp->StampNameView(), u"鈴木 一郎");
+}
+
+TEST_F(ByName, AFontWrapperRunsTheFontDialogOfTheSharedFormAndGivesTheColourBack)
+{
+    const auto dialogs = std::make_shared<zm::ui::ScriptedCommonDialogs>();
+    zm::system::ScopedPort<zm::ui::CommonDialogPort> scoped{dialogs};
+    dialogs->QueueFont(zm::ui::FontChoice{u"IPAMincho", 20, true, false, false, false, 0x00FF0000});
+    const ComPtr<IDispatch> dialog = ObjectOf(*ObjectOf(Disp(), u"SharedComponents"), u"CommonDialog1");
+    ASSERT_TRUE(dialog);
+    const ComPtr<IDispatch> wrapper =
+        ObjectOf(*ObjectOf(*ObjectOf(Disp(), u"StampBook"), u"StampEngine"), u"StampDateFontObject");
+
+    Variant target(dialog);
+    Variant color(std::int32_t(0x000000FF));
+    DispParams params;
+    params.args = {&target, &color};
+    Variant chosen;
+    ASSERT_EQ(wrapper->Invoke(zmtest::IdOf(*wrapper, u"ShowFontDialog"), GUID_NULL, 0, DISPATCH_METHOD, params, &chosen,
+                              nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(chosen, Variant(true));
+    EXPECT_EQ(color, Variant(std::int32_t(0x00FF0000)));
+    EXPECT_EQ(m_stamp->StampBook().StampEngine().StampDateFontObject().SaveStream(),
+              u"IPAMincho,20,True,False,False,False");
+    // What the dialog was asked with is readable by name afterwards.
+    EXPECT_EQ(GetOf(*dialog, u"FontName"), Variant(u"IPAMincho"));
+    // Anything but the shared form's dialog is refused as that argument.
+    unsigned argErr = 9;
+    EXPECT_EQ(Call(*wrapper, u"ShowFontDialog", DISPATCH_METHOD, {Variant(wrapper), Variant(std::int32_t(0))}, nullptr,
+                   nullptr, &argErr),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(argErr, 0u);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ ComPtr<IPictureDisp> SolidPicture(int width, int height)
     std::vector<std::uint8_t> bmp(impresk::BmpFileImage::kHeadersSize + *impresk::BmpFileImage::ImageSize(width, height), 0x40);
     impresk::BmpFileImage::WriteHeaders(bmp, width, height);
     ComPtr<IPicture> picture;
-    EXPECT_EQ(LoadPictureFromBytes(bmp, picture), S_OK);
+    EXPECT_TRUE(LoadPictureFromBytes(bmp, picture));
     return picture.As<IPictureDisp>();
 }
 

@@ -213,7 +213,7 @@ TEST_F(Output, IncompressibleSealIsWrittenWhole)
     impresk::BmpFileImage::WriteHeaders(noise, 112, 112);
     for (std::size_t i = 54; i < noise.size(); ++i) noise[i] = std::uint8_t(random());
     ComPtr<IPicture> picture;
-    ASSERT_EQ(LoadPictureFromBytes(noise, picture), S_OK);
+    ASSERT_TRUE(LoadPictureFromBytes(noise, picture));
     ctl->put_BackgroundPictureMode(imkPictureClip);
     ctl->putref_BackgroundPicture(picture.As<IPictureDisp>().Get());
     const std::vector<std::uint8_t> bmp = Data(imkDataBmp);

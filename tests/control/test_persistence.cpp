@@ -186,7 +186,7 @@ TEST_F(ControlTest, StreamRoundTripKeepsEveryProperty)
     const ByteArray bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
                            0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                            255, 0};
-    ASSERT_EQ(LoadPictureFromBytes(bmp, picture), S_OK);
+    ASSERT_TRUE(LoadPictureFromBytes(bmp, picture));
     ctl->putref_LeftTopCornerPicture(picture.As<IPictureDisp>().Get());
 
     const ByteArray saved = SavedBytes(*ctl);

@@ -165,7 +165,7 @@ TEST(ModuleImages, TheToolboxBitmapAndTheModuleIconAreThere)
         EXPECT_EQ(BigEndian32(icon, 16), std::uint32_t(size));
         EXPECT_EQ(BigEndian32(icon, 20), std::uint32_t(size));
         ComPtr<IPicture> picture;
-        EXPECT_EQ(LoadPictureFromBytes(std::vector<std::uint8_t>(icon.begin(), icon.end()), picture), S_OK);
+        EXPECT_TRUE(LoadPictureFromBytes(std::vector<std::uint8_t>(icon.begin(), icon.end()), picture));
     }
     EXPECT_TRUE(ImpreskResourceImage(202, 32).empty());
 }

@@ -224,6 +224,20 @@ TEST(MemoryExcel, RowLockLeavesOnlyTheLockedRowLocked)
     EXPECT_EQ(ErrorOf([&] { app->Rows(u"0:0"); }), kErrObjectDefined);
 }
 
+TEST(MemoryExcel, SheetNamesMatchWithoutRegardToLetterCaseBeyondAscii)
+{
+    auto s = NewState(HostKind::Excel);
+    auto app = App<excel::IApplication>(s);
+    for (const char16_t* name : {u"Äpfel", u"ＳＵＭ", u"Σύνολο"}) {
+        s->workbook->sheets.push_back(std::make_shared<SheetData>());
+        s->workbook->sheets.back()->name = name;
+    }
+    EXPECT_EQ(app->Worksheets()->Item(u"äPFEL")->Name(), u"Äpfel");
+    EXPECT_EQ(app->Worksheets()->Item(u"ｓｕｍ")->Name(), u"ＳＵＭ");
+    EXPECT_EQ(app->Worksheets()->Item(u"ΣΎΝΟΛΟ")->Name(), u"Σύνολο");
+    EXPECT_EQ(ErrorOf([&] { app->Worksheets()->Item(u"SUM"); }), kErrSubscriptOutOfRange);   // width is not case
+}
+
 TEST(MemoryExcel, MergeAreaGivesTheMergedCellsGeometryInPoints)
 {
     auto s = NewState(HostKind::Excel);

@@ -1,5 +1,6 @@
 #include "platform/ui/forms/headless_display.h"
 
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 #include "platform/ui/forms/form.h"
 
@@ -21,21 +22,14 @@ std::u16string Plain(const std::u16string& caption)
     return plain;
 }
 
-std::u16string Lower(std::u16string s)
-{
-    for (char16_t& c : s)
-        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-    return s;
-}
-
 Control* ButtonCaptioned(const Form& form, std::initializer_list<const char16_t*> captions)
 {
     for (Control* c : form.Controls()) {
         if (c->Kind() != ControlKind::CommandButton || !c->IsReachable())
             continue;
-        std::u16string plain = Lower(Plain(c->CaptionText()));
+        std::u16string plain = zm::text::FoldCase(Plain(c->CaptionText()));
         for (const char16_t* caption : captions)
-            if (plain == Lower(caption) || plain.starts_with(Lower(caption) + u"("))
+            if (plain == zm::text::FoldCase(caption) || plain.starts_with(zm::text::FoldCase(caption) + u"("))
                 return c;
     }
     return nullptr;

@@ -10,9 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ComPtr<IPicture> picture;
-    std::u16string why;
-    if (FAILED(LoadPictureFromBytes(std::span<const std::uint8_t>(data, size), picture, &why))) {
-        if (why.empty()) std::abort();
+    if (const ComResult r = LoadPictureFromBytes(std::span<const std::uint8_t>(data, size), picture); r.Failed()) {
+        if (r.description.empty()) std::abort();
         return 0;
     }
     if (!picture) std::abort();

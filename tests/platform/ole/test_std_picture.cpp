@@ -34,9 +34,8 @@ std::unique_ptr<zm::gdi::RasterSurface> Canvas(int w, int h)
 ComPtr<IPicture> Load(const Bytes& bytes)
 {
     ComPtr<IPicture> p;
-    std::u16string why;
-    HRESULT hr = LoadPictureFromBytes(bytes, p, &why);
-    EXPECT_EQ(hr, S_OK) << zm::text::ToUtf8(why);
+    const ComResult r = LoadPictureFromBytes(bytes, p);
+    EXPECT_EQ(r.hr, S_OK) << zm::text::ToUtf8(r.description);
     return p;
 }
 
@@ -267,10 +266,10 @@ class BadPictures : public ::testing::TestWithParam<BadCase> {};
 TEST_P(BadPictures, AreInvalidPicturesWithAReason)
 {
     ComPtr<IPicture> p;
-    std::u16string why;
-    EXPECT_EQ(LoadPictureFromBytes(GetParam().make(), p, &why), CTL_E_INVALIDPICTURE);
+    const ComResult r = LoadPictureFromBytes(GetParam().make(), p);
+    EXPECT_EQ(r.hr, CTL_E_INVALIDPICTURE);
     EXPECT_FALSE(p);
-    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(r.description.empty());
 }
 
 Bytes Truncated(Bytes b, std::size_t keep)
@@ -326,7 +325,7 @@ TEST(StdPicture, EveryPrefixOfEveryFormatLoadsOrFailsCleanly)
         for (std::size_t n = 0; n < whole.size(); n += 1 + n / 16) {
             Bytes b(whole.begin(), whole.begin() + static_cast<long>(n));
             ComPtr<IPicture> p;
-            HRESULT hr = LoadPictureFromBytes(b, p, nullptr);
+            HRESULT hr = LoadPictureFromBytes(b, p).hr;
             EXPECT_TRUE(hr == S_OK || hr == CTL_E_INVALIDPICTURE);
             EXPECT_EQ(SUCCEEDED(hr), static_cast<bool>(p));
             if (p) {
@@ -349,7 +348,7 @@ TEST(StdPicture, CorruptedBytesLoadOrFailCleanly)
             for (int i = 0; i < changes; ++i)
                 b[next() % b.size()] = static_cast<std::uint8_t>(next() >> 24);
             ComPtr<IPicture> p;
-            HRESULT hr = LoadPictureFromBytes(b, p, nullptr);
+            HRESULT hr = LoadPictureFromBytes(b, p).hr;
             ASSERT_TRUE(hr == S_OK || hr == CTL_E_INVALIDPICTURE);
             if (p) {
                 auto s = Canvas(8, 8);
@@ -378,7 +377,7 @@ TEST_F(PictureFiles, LoadsAPathInTheSystemsForm)
 {
     WriteFile(zm::text::ToUtf8(Path("seal.png")), MakePng());
     ComPtr<IPicture> p;
-    EXPECT_EQ(LoadPictureFile(zm::fso::SystemPath((m_dir / "seal.png").string()), p), S_OK);
+    EXPECT_TRUE(LoadPictureFile(zm::fso::SystemPath((m_dir / "seal.png").string()), p));
     EXPECT_TRUE(p);
 }
 
@@ -403,9 +402,9 @@ TEST_F(PictureFiles, LoadPictureRaisesTheRuntimeErrors)
         EXPECT_EQ(e.Number(), CTL_E_FILENOTFOUND);
     }
     ComPtr<IPicture> p;
-    EXPECT_EQ(LoadPictureFile(zm::text::FromUtf8(m_dir.string()), p), CTL_E_PERMISSIONDENIED);   // a folder
+    EXPECT_EQ(LoadPictureFile(zm::text::FromUtf8(m_dir.string()), p).hr, CTL_E_PERMISSIONDENIED);   // a folder
     ASSERT_EQ(::mkfifo((m_dir / "pipe.bmp").c_str(), 0600), 0);
-    EXPECT_EQ(LoadPictureFile(Path("pipe.bmp"), p), CTL_E_PERMISSIONDENIED);   // refused, not waited on
+    EXPECT_EQ(LoadPictureFile(Path("pipe.bmp"), p).hr, CTL_E_PERMISSIONDENIED);   // refused, not waited on
     // An empty name gives the empty picture.
     ComPtr<IPictureDisp> none = LoadPicture(u"");
     std::int16_t type = -1;

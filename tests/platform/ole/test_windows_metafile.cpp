@@ -76,7 +76,10 @@ Bytes PlaceableShapes() { return Shapes().Finish(std::array<int, 4>{0, 0, 1000, 
 
 HRESULT Load(const Bytes& b, ComPtr<IPicture>& p, std::u16string* why = nullptr)
 {
-    return LoadPictureFromBytes(b, p, why);
+    const ComResult r = LoadPictureFromBytes(b, p);
+    if (why)
+        *why = r.description;
+    return r.hr;
 }
 
 std::unique_ptr<zm::gdi::RasterSurface> Render(IPicture* p, int w, int h)
