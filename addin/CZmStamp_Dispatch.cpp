@@ -24,6 +24,12 @@ constexpr auto Let = DispatchAccess::Let;
 constexpr auto Set = DispatchAccess::Set;
 constexpr auto Method = DispatchAccess::Method;
 
+// A new face, its one reference handed to the caller.
+Variant Handed(IDispatch* face)
+{
+    return Variant(ComPtr<IDispatch>::Attach(face));
+}
+
 ComPtr<IUnknown> Owner(S& s)
 {
     return ComPtr<IUnknown>(static_cast<_CZmStamp*>(&s));
@@ -46,7 +52,8 @@ ComPtr<IUnknown> Owner(S& s)
 const DispatchRow<S> kRows[] = {
     // The public variables.
     {7, u"m_objHostApp", Get, [](S& s, DispatchCall& c) { c.Return(ObjectVariant(s.m_objHostApp)); }, {}, VT_DISPATCH},
-    {7, u"m_objHostApp", Set, [](S& s, DispatchCall& c) { s.m_objHostApp = c.ObjectArg<zm::host::IHostApplication>(0); }},
+    {7, u"m_objHostApp", Set,
+     [](S& s, DispatchCall& c) { s.m_objHostApp = c.ObjectArg<zm::host::IHostApplication>(0); }},
     {10, u"m_objAddIn", Get, [](S& s, DispatchCall& c) { c.Return(ObjectVariant(s.m_objAddIn)); }, {}, VT_DISPATCH},
     {10, u"m_objAddIn", Set, [](S& s, DispatchCall& c) { s.m_objAddIn = c.ObjectArg<zm::host::ICOMAddIn>(0); }},
 
@@ -109,22 +116,22 @@ const DispatchRow<S> kRows[] = {
      {}, VT_DISPATCH},
     {48, u"StampBook", Get,
      [](S& s, DispatchCall& c) {
-         c.Return(Variant(ComPtr<IDispatch>::Attach(static_cast<_CZmStampBook*>(new StampBookFace(ComPtr<CZmStamp>(&s))))));
+         c.Return(Handed(static_cast<_CZmStampBook*>(new StampBookFace(ComPtr<CZmStamp>(&s)))));
      },
      {}, VT_DISPATCH},
     {49, u"UserBook", Get,
      [](S& s, DispatchCall& c) {
-         c.Return(Variant(ComPtr<IDispatch>::Attach(new StampBookUserFace(s.ModuleOf(), Owner(s), s.UserBook()))));
+         c.Return(Handed(new StampBookUserFace(s.ModuleOf(), Owner(s), s.UserBook())));
      },
      {}, VT_DISPATCH},
     {50, u"Log", Get,
      [](S& s, DispatchCall& c) {
-         c.Return(Variant(ComPtr<IDispatch>::Attach(new StampLogFace(s.ModuleOf(), Owner(s), s.Log()))));
+         c.Return(Handed(new StampLogFace(s.ModuleOf(), Owner(s), s.Log())));
      },
      {}, VT_DISPATCH},
     {51, u"SharedComponents", Get,
      [](S& s, DispatchCall& c) {
-         c.Return(Variant(ComPtr<IDispatch>::Attach(new SharedComponentsFace(s.ModuleOf(), ComPtr<CZmStamp>(&s), s.SharedComponents()))));
+         c.Return(Handed(new SharedComponentsFace(s.ModuleOf(), ComPtr<CZmStamp>(&s), s.SharedComponents())));
      },
      {}, VT_DISPATCH},
 
