@@ -137,6 +137,12 @@ HRESULT ImpreskCtl::GetString(const std::optional<std::u16string>& field, BSTR* 
     return S_OK;
 }
 
+template <typename T>
+HRESULT ImpreskCtl::PutValue(DISPID dispid, T& field, T value)
+{
+    return PutProperty(dispid, [&] { field = value; });
+}
+
 template <typename I>
 HRESULT ImpreskCtl::PutRef(DISPID dispid, ComPtr<I>& field, I* value)
 {
@@ -230,13 +236,13 @@ HRESULT ImpreskCtl::get_Font(IFontDisp** ppFont) { return GetRef(m_pFont, ppFont
 
 HRESULT ImpreskCtl::put_ForeColor(OLE_COLOR clr)
 {
-    return PutProperty(ImpreskDispId::ForeColor, [&] { m_clrForeColor = clr; });
+    return PutValue(ImpreskDispId::ForeColor, m_clrForeColor, clr);
 }
 HRESULT ImpreskCtl::get_ForeColor(OLE_COLOR* pclr) { return GetValue(m_clrForeColor, pclr); }
 
 HRESULT ImpreskCtl::put_BackColor(OLE_COLOR clr)
 {
-    return PutProperty(ImpreskDispId::BackColor, [&] { m_clrBackColor = clr; });
+    return PutValue(ImpreskDispId::BackColor, m_clrBackColor, clr);
 }
 HRESULT ImpreskCtl::get_BackColor(OLE_COLOR* pclr) { return GetValue(m_clrBackColor, pclr); }
 
@@ -255,13 +261,13 @@ HRESULT ImpreskCtl::put__PropertyVersion(std::int16_t) { return S_OK; }
 HRESULT ImpreskCtl::get_FrameShape(ImpreskFrame* pVal) { return GetValue(m_nFrameShape, pVal); }
 HRESULT ImpreskCtl::put_FrameShape(ImpreskFrame newVal)
 {
-    return PutProperty(ImpreskDispId::FrameShape, [&] { m_nFrameShape = newVal; });
+    return PutValue(ImpreskDispId::FrameShape, m_nFrameShape, newVal);
 }
 
 HRESULT ImpreskCtl::get_FrameCornerRoundRate(std::int16_t* pVal) { return GetValue(m_nFrameCornerRoundRate, pVal); }
 HRESULT ImpreskCtl::put_FrameCornerRoundRate(std::int16_t newVal)
 {
-    return PutProperty(ImpreskDispId::FrameCornerRoundRate, [&] { m_nFrameCornerRoundRate = newVal; });
+    return PutValue(ImpreskDispId::FrameCornerRoundRate, m_nFrameCornerRoundRate, newVal);
 }
 
 HRESULT ImpreskCtl::get_FrameWidth(float* pVal) { return GetValue(HimetricToContainer(m_nFrameWidth), pVal); }
@@ -273,7 +279,7 @@ HRESULT ImpreskCtl::put_FrameWidth(float newVal)
 HRESULT ImpreskCtl::get_StampType(ImpreskType* pVal) { return GetValue(m_nStampType, pVal); }
 HRESULT ImpreskCtl::put_StampType(ImpreskType newVal)
 {
-    return PutProperty(ImpreskDispId::StampType, [&] { m_nStampType = newVal; });
+    return PutValue(ImpreskDispId::StampType, m_nStampType, newVal);
 }
 
 HRESULT ImpreskCtl::get_StampName(BSTR* pVal) { return GetString(m_bstrStampName, pVal); }
@@ -312,7 +318,7 @@ HRESULT ImpreskCtl::get_StampCaptionFontAutoScale(std::int32_t* pVal)
 }
 HRESULT ImpreskCtl::put_StampCaptionFontAutoScale(std::int32_t newVal)
 {
-    return PutProperty(ImpreskDispId::StampCaptionFontAutoScale, [&] { m_nStampCaptionFontAutoScale = newVal; });
+    return PutValue(ImpreskDispId::StampCaptionFontAutoScale, m_nStampCaptionFontAutoScale, newVal);
 }
 
 HRESULT ImpreskCtl::get_StampCaption(BSTR* pVal) { return GetString(m_bstrCaption, pVal); }
@@ -336,13 +342,13 @@ HRESULT ImpreskCtl::putref_StampNameFont(IFontDisp* newVal)
 HRESULT ImpreskCtl::get_StampDateFontAutoScale(std::int32_t* pVal) { return GetValue(m_nStampDateFontAutoScale, pVal); }
 HRESULT ImpreskCtl::put_StampDateFontAutoScale(std::int32_t newVal)
 {
-    return PutProperty(ImpreskDispId::StampDateFontAutoScale, [&] { m_nStampDateFontAutoScale = newVal; });
+    return PutValue(ImpreskDispId::StampDateFontAutoScale, m_nStampDateFontAutoScale, newVal);
 }
 
 HRESULT ImpreskCtl::get_StampNameFontAutoScale(std::int32_t* pVal) { return GetValue(m_nStampNameFontAutoScale, pVal); }
 HRESULT ImpreskCtl::put_StampNameFontAutoScale(std::int32_t newVal)
 {
-    return PutProperty(ImpreskDispId::StampNameFontAutoScale, [&] { m_nStampNameFontAutoScale = newVal; });
+    return PutValue(ImpreskDispId::StampNameFontAutoScale, m_nStampNameFontAutoScale, newVal);
 }
 
 HRESULT ImpreskCtl::get_DataText(BSTR* pVal) { return GetString(m_bstrDataText, pVal); }
@@ -366,13 +372,13 @@ HRESULT ImpreskCtl::put_WatermarkTitle(const BSTR& newVal)
 HRESULT ImpreskCtl::get_WatermarkColor(OLE_COLOR* pVal) { return GetValue(m_clrWatermarkColor, pVal); }
 HRESULT ImpreskCtl::put_WatermarkColor(OLE_COLOR newVal)
 {
-    return PutProperty(ImpreskDispId::WatermarkColor, [&] { m_clrWatermarkColor = newVal; });
+    return PutValue(ImpreskDispId::WatermarkColor, m_clrWatermarkColor, newVal);
 }
 
 HRESULT ImpreskCtl::get_Watermark(std::int32_t* pVal) { return GetValue(m_nWatermark, pVal); }
 HRESULT ImpreskCtl::put_Watermark(std::int32_t newVal)
 {
-    return PutProperty(ImpreskDispId::Watermark, [&] { m_nWatermark = newVal; });
+    return PutValue(ImpreskDispId::Watermark, m_nWatermark, newVal);
 }
 
 HRESULT ImpreskCtl::get_WatermarkText(BSTR* pVal) { return GetString(m_bstrWatermarkText, pVal); }
@@ -396,7 +402,7 @@ HRESULT ImpreskCtl::putref_BackgroundPicture(IPictureDisp* newVal)
 HRESULT ImpreskCtl::get_BackgroundPictureMode(ImpreskPictureMode* pVal) { return GetValue(m_nBackgroundPictureMode, pVal); }
 HRESULT ImpreskCtl::put_BackgroundPictureMode(ImpreskPictureMode newVal)
 {
-    return PutProperty(ImpreskDispId::BackgroundPictureMode, [&] { m_nBackgroundPictureMode = newVal; });
+    return PutValue(ImpreskDispId::BackgroundPictureMode, m_nBackgroundPictureMode, newVal);
 }
 
 HRESULT ImpreskCtl::get_StampCaptionFont2(IFontDisp** pVal) { return GetRef(m_pStampCaptionFont2, pVal); }

@@ -295,6 +295,8 @@ private:
     template <typename Store>
     HRESULT PutProperty(DISPID dispid, Store store);
     HRESULT PutString(DISPID dispid, std::optional<std::u16string>& field, const BSTR& value);
+    template <typename T>
+    HRESULT PutValue(DISPID dispid, T& field, T value);
     HRESULT GetString(const std::optional<std::u16string>& field, BSTR* out) const;
     template <typename I>
     HRESULT PutRef(DISPID dispid, ComPtr<I>& field, I* value);

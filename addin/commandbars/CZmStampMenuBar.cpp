@@ -2,6 +2,7 @@
 
 #include "addin/CZmStamp.h"
 #include "addin/commandbars/bar_steps.h"
+#include "addin/commandbars/command_enabling.h"
 #include "host/commandbars/command_bar_popup.h"
 #include "host/commandbars/command_bars.h"
 #include "host/object_model/office_constants.h"
@@ -143,14 +144,8 @@ void CZmStampMenuBar::SetEnableToolBar()
     auto enable = [&](ButtonEventRef& ref, std::function<bool(CZmStampBookUser&)> rule) {
         SkipOnError([&] { ref.Use().SetEnabled(rule(ZmStamp().UserBook())); });
     };
-    enable(m_cmdStampProp, [](CZmStampBookUser& u) {
-        return u.EditFlagDesign() || u.EditFlagDesignStampPicture() || u.EditFlagDesignSlider() ||
-               u.EditFlagSecurety() || u.EditFlagStampOption() || u.EditFlagStampName() ||
-               u.EditFlagStampNameSelector();
-    });
-    enable(m_cmdUserProp, [](CZmStampBookUser& u) {
-        return u.EditFlagUserOption() || u.EditFlagUserOptionAddInfo() || u.EditFlagSmartTag();
-    });
+    enable(m_cmdStampProp, [](CZmStampBookUser& u) { return IsStampPropEnabled(u); });
+    enable(m_cmdUserProp, [](CZmStampBookUser& u) { return IsUserPropEnabled(u); });
     enable(m_cmdStamp, [](CZmStampBookUser& u) { return u.EditFlagTBStampButton(); });
     enable(m_cmdDocumentProp, [](CZmStampBookUser& u) { return u.EditFlagTBDocPropButton(); });
     enable(m_cmdStampInfo, [](CZmStampBookUser& u) { return u.EditFlagTBStampInfoButton(); });

@@ -3,6 +3,7 @@
 #include "addin/CZmStamp.h"
 #include "addin/commandbars/CZmStampCommandBarControlRef.h"
 #include "addin/commandbars/bar_steps.h"
+#include "addin/commandbars/command_enabling.h"
 #include "host/commandbars/command_bars.h"
 #include "host/object_model/office_constants.h"
 #include "stampbook/CZmStampError.h"
@@ -225,12 +226,8 @@ ComPtr<ICommandBar> CZmStampToolBar::FindCommandBar(const std::u16string& strNam
 void CZmStampToolBar::SetEnableButtons()
 {
     CZmStampBookUser& user = ZmStamp().UserBook();
-    m_cmdStampProp.Use().SetEnabled(user.EditFlagDesign() || user.EditFlagDesignStampPicture() ||
-                                    user.EditFlagDesignSlider() || user.EditFlagStampOption() ||
-                                    user.EditFlagStampName() || user.EditFlagStampNameSelector() ||
-                                    user.EditFlagSecurety());
-    m_cmdUserProp.Use().SetEnabled(user.EditFlagUserOption() || user.EditFlagUserOptionAddInfo() ||
-                                   user.EditFlagSmartTag());
+    m_cmdStampProp.Use().SetEnabled(IsStampPropEnabled(user));
+    m_cmdUserProp.Use().SetEnabled(IsUserPropEnabled(user));
     m_cmdStamp.Use().SetEnabled(user.EditFlagTBStampButton());
     m_cmboxStamps.Use().SetEnabled(user.EditFlagStampNameSelector());
     m_cmdDocumentProp.Use().SetEnabled(user.EditFlagTBDocPropButton());

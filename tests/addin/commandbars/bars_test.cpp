@@ -236,7 +236,12 @@ INSTANTIATE_TEST_SUITE_P(Bars, EnableRules, ::testing::Values(
     EnableCase{"StampDialogBySelectorAlone",
                "EditFlagDesign=False\r\nEditFlagDesignSlider=False\r\nEditFlagDesignStampPicture=False\r\n"
                "EditFlagSecurety=False\r\nEditFlagStampOption=False\r\nEditFlagStampName=False",
-               {}}),
+               {}},
+    EnableCase{"StampDialog",
+               "EditFlagDesign=False\r\nEditFlagDesignSlider=False\r\nEditFlagDesignStampPicture=False\r\n"
+               "EditFlagSecurety=False\r\nEditFlagStampOption=False\r\nEditFlagStampName=False\r\n"
+               "EditFlagStampNameSelector=False",
+               {u"@STAMPS", u"@STAMP-PROP", u"#STAMP-PROP"}}),
     [](const ::testing::TestParamInfo<EnableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Bars, ADisabledComboBoxStillShowsTheSelectedStamp)
