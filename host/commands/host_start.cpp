@@ -4,7 +4,7 @@
 #include "platform/ui/console_message_box.h"
 #include "platform/ui/forms/form_display.h"
 #include "platform/ui/forms/headless_display.h"
-#include "platform/ui/qt/qt_window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace zm::host::commands {
 
@@ -34,8 +34,10 @@ HostStart::HostStart(std::optional<zm::ui::MsgBoxResult> answer,
                      std::function<void(const zm::ui::MessageBoxRequest&)> onBox)
     : m_previous(zm::ui::MessageBoxPort::Current()), m_previousDisplay(zm::forms::FormDisplay::Current())
 {
-    // A batch run without a window system never waits for a user.
-    m_windows = zm::ui::qt::UseWindowSystemIfAvailable();
+    // A batch run without a window system never waits for a user, nor loads the windows' library.
+    const ComResult windows = zm::ui::UseWindowSystemIfAvailable(m_windows);
+    if (windows.Failed())
+        report(windows.description + u" Dialogs are answered on the console instead.");
     if (!m_windows) {
         zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(answer));
         zm::forms::FormDisplay::SetCurrent(std::make_shared<zm::forms::HeadlessDisplay>(answer));

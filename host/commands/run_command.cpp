@@ -3,8 +3,8 @@
 #include "host/commands/document_options.h"
 #include "host/commands/host_run.h"
 #include "host/commands/host_start.h"
-#include "platform/ui/qt/qt_window_system.h"
 #include "platform/text/utf.h"
+#include "platform/ui/window_system.h"
 
 #include <iostream>
 #include <memory>
@@ -55,7 +55,7 @@ int RunCommand(const RunOptions& o)
         else if (!o.menu.empty()) outcome.failure = session.ClickMenuItem(SplitPath(o.menu));
         else if (!o.verb.empty()) outcome.failure = session.RunSmartTagVerb(U16(o.verb), o.occurrence);
         // The add-in's modeless windows stay until the user closes the last of them.
-        if (start.Windows()) zm::ui::qt::RunWhileFormsShown();
+        if (start.Windows()) zm::ui::RunWhileFormsShown();
         if (outcome.failure.empty() && !o.unload.empty()) outcome.failure = session.Unload(U16(o.unload));
         outcome.save = !o.noSave;
         return outcome;

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 
 namespace {
@@ -174,5 +175,30 @@ TEST_F(PerlindeStamp, InfoOfADocumentWithoutStampsAndOfNoDocument)
     EXPECT_EQ(Perlinde({"info", (m_folder.Path() / "missing.docx").string()}).exitCode, 3);
     EXPECT_EQ(Perlinde({"info", (m_folder.Path() / "notes.txt").string()}).exitCode, 2);
 }
+
+// Batch commands never load the windows' library nor Qt: the dynamic loader lists every
+// library it opens (LD_DEBUG=files), the commands' module among them.
+class BatchCommand : public PerlindeStamp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BatchCommand, LoadsNoWindowLibrary)
+{
+    const auto doc = m_folder.Copy("report.docx");
+    const std::map<std::string, std::vector<std::string>> commands{
+        {"stamps", {"stamps"}},
+        {"render", {"render", "-o", (m_folder.Path() / "stamp.png").string()}},
+        {"info", {"info", doc.string()}},
+        {"stamp", {"stamp", doc.string()}},
+    };
+    setenv("LD_DEBUG", "files", 1);
+    auto run = Perlinde(commands.at(GetParam()));
+    unsetenv("LD_DEBUG");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("libPerlindeCommands.so"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("libzmqt.so"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("libQt6"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BatchCommand, ::testing::Values("stamps", "render", "info", "stamp"),
+    [](const auto& info) { return std::string(info.param); });
 
 } // namespace

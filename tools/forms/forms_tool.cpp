@@ -32,6 +32,7 @@
 #include "platform/ui/qt/qt_window_system.h"
 #include "platform/ui/console_message_box.h"
 #include "platform/ui/scripted_message_box.h"
+#include "platform/ui/window_system.h"
 
 // The add-in entry the tests hand to a connection serves here too.
 #include "tests/addin/commandbars/fake_com_add_in.h"
@@ -297,7 +298,9 @@ int Show(const std::string& name, const std::string& host, const std::string& an
         std::cerr << "forms: --answer takes ok or cancel, not \"" << answer << "\".\n";
         return 2;
     }
-    if (!zm::ui::qt::UseWindowSystemIfAvailable()) {
+    if (zm::ui::WindowSystemAvailable()) {
+        zm::ui::qt::UseWindowSystem();
+    } else {
         std::cerr << "forms: no window system (DISPLAY or WAYLAND_DISPLAY is not set): the form is answered "
                      "at once instead of shown.\n";
         zm::ui::MessageBoxPort::SetCurrent(std::make_shared<zm::ui::ConsoleMessageBox>(scripted));

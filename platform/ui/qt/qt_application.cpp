@@ -2,29 +2,7 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-#include <string_view>
-
 namespace zm::ui::qt {
-
-namespace {
-
-bool Set(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
-} // namespace
-
-bool WindowSystemAvailable()
-{
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) {
-        std::string_view p(platform);
-        return !p.starts_with("offscreen") && !p.starts_with("minimal");
-    }
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
-}
 
 bool EnsureApplication()
 {

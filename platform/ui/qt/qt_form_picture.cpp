@@ -3,6 +3,7 @@
 #include "platform/text/utf.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/qt/qt_application.h"
+#include "platform/ui/window_system.h"
 #include "platform/ui/qt/qt_form_view.h"
 
 #include <QAbstractButton>
@@ -93,7 +94,7 @@ std::vector<std::string> CheckLayout(const Form& form, const QtFormView& view)
 ComResult WriteFormPicture(Form& form, const std::string& pngPath, std::vector<std::string>& problems)
 {
     problems.clear();
-    if (!WindowSystemAvailable() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!zm::ui::WindowSystemAvailable() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!EnsureApplication())
         return ComResult::Fail(E_FAIL, u"Qt could not start; set QT_QPA_PLATFORM=offscreen to draw without a display.");

@@ -34,12 +34,7 @@ void RunWhileFormsShown()
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
-bool UseWindowSystemIfAvailable()
-{
-    if (!WindowSystemAvailable())
-        return false;
-    UseWindowSystem();
-    return true;
-}
-
 } // namespace zm::ui::qt
+
+extern "C" void ZmQtUseWindowSystem() { zm::ui::qt::UseWindowSystem(); }
+extern "C" void ZmQtRunWhileFormsShown() { zm::ui::qt::RunWhileFormsShown(); }

@@ -1,12 +1,9 @@
-// Chooses the UI ports at run time: with a window system (qt_application.h says when), the
-// forms, message boxes and common dialogs go to Qt windows; without one the ports stay as
-// they are (headless forms, console boxes, scripted answers), so a batch run never waits.
+// The Qt versions of the UI ports: the forms, message boxes and common dialogs go to Qt
+// windows. A host loads this library only when there is a window system
+// (platform/ui/window_system.h), through the C entry points below.
 #pragma once
 
 namespace zm::ui::qt {
-
-// True when the Qt ports were put in place.
-bool UseWindowSystemIfAvailable();
 
 // Puts the Qt ports in place whatever the environment says (the offscreen platform of tests
 // and screenshots included). DoEvents of the message pump then runs Qt's pending events.
@@ -17,3 +14,8 @@ void UseWindowSystem();
 void RunWhileFormsShown();
 
 } // namespace zm::ui::qt
+
+extern "C" {
+void ZmQtUseWindowSystem();
+void ZmQtRunWhileFormsShown();
+}
