@@ -34,7 +34,7 @@ long long FloorDiv2(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 } // namespace
 
-Surface::Surface(std::unique_ptr<Device> device) : m_device(std::move(device)) { m_state.font = DefaultFont(); }
+Surface::Surface(std::unique_ptr<Device> device) : m_device(std::move(device)) {}
 
 Surface::~Surface() = default;
 Surface::Surface(Surface&&) noexcept = default;
@@ -49,7 +49,15 @@ FontHandle Surface::SelectFont(FontHandle font)
 {
     if (!font)
         font = DefaultFont();
+    CurrentFont();   // what is handed back is a real font, never the unresolved default
     return std::exchange(m_state.font, std::move(font));
+}
+
+const FontHandle& Surface::CurrentFont() const
+{
+    if (!m_state.font)
+        m_state.font = DefaultFont();
+    return m_state.font;
 }
 
 ColorRef Surface::SetTextColor(ColorRef c) { return std::exchange(m_state.textColor, c & 0x00FFFFFF); }
@@ -107,7 +115,7 @@ void Surface::LineTo(Point p)
 
 int Surface::DrawText(std::u16string_view text, Rect& r, unsigned format)
 {
-    const Font& font = *m_state.font;
+    const Font& font = *CurrentFont();
     const int lineHeight = font.Metrics().height;
     std::vector<std::u16string_view> lines;
     if (format & text_format::kSingleLine)
@@ -142,16 +150,17 @@ void Surface::TextOut(Point origin, std::u16string_view text, const std::vector<
 {
     if (text.empty())
         return;
+    const Font& font = *CurrentFont();   // the device draws with the state's font
     if (advances && advances->size() >= text.size()) {
         m_device->TextRun(m_state, origin, text, *advances, clipRect);
         return;
     }
-    m_device->TextRun(m_state, origin, text, m_state.font->Advances(text), clipRect);
+    m_device->TextRun(m_state, origin, text, font.Advances(text), clipRect);
 }
 
-Size Surface::GetTextExtent(std::u16string_view text) const { return m_state.font->Measure(text); }
+Size Surface::GetTextExtent(std::u16string_view text) const { return CurrentFont()->Measure(text); }
 
-TextMetrics Surface::GetTextMetrics() const { return m_state.font->Metrics(); }
+TextMetrics Surface::GetTextMetrics() const { return CurrentFont()->Metrics(); }
 
 void Surface::DrawMetafile(const Rect& dest, const Metafile& mf) { MetafilePlayer::Play(*this, mf, dest); }
 

@@ -44,8 +44,8 @@ public:
     ColorRef SetTextColor(ColorRef c);
     ColorRef SetBackgroundColor(ColorRef c);
     BackgroundMode SetBackgroundMode(BackgroundMode mode);
-    const FontHandle& CurrentFont() const { return m_state.font; }
-    const SurfaceState& State() const { return m_state; }
+    const FontHandle& CurrentFont() const;
+    const SurfaceState& State() const { return m_state; }   // its font is null until first used
 
     // Pushes / pops pen, font, colours, background mode, clip region and current position.
     // A Restore without a matching Save does nothing.
@@ -112,7 +112,9 @@ protected:
 
 private:
     std::unique_ptr<Device> m_device;
-    SurfaceState m_state;
+    // Its font is DefaultFont() resolved on first use: a surface made only to ask its
+    // resolution must not load the font catalog.
+    mutable SurfaceState m_state;
     std::vector<SurfaceState> m_saved;
 };
 
