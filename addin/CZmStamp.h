@@ -11,6 +11,7 @@
 
 #include "stampbook/CZmStampBook.h"
 #include "stampbook/CZmStampBookUser.h"
+#include "stampbook/CZmStampDateList.h"
 #include "stampbook/CZmStampLog.h"
 #include "stampbook/CZm_FileSystem.h"
 #include "stampbook/IZmStampContext.h"
@@ -407,6 +408,11 @@ private:
     std::shared_ptr<frmStampInfo> m_frmStampInfo;
     std::shared_ptr<frmPropertyUser> m_frmPropertyUser;
     frmPropertyStamp& PropertyStamp();
+    // Whether the stamp window was built for this connection: without a host (render,
+    // stamps) it never is, and its refreshes have nothing to act on.
+    bool m_bPropertyStampBuilt = false;
+    // The date patterns the stamp window would list, read when there is no window.
+    std::unique_ptr<CZmStampDateList> m_objDateList;
     frmPropertyDocument& PropertyDocument();
     frmPropertyUser& PropertyUser();
     frmStampInfo& StampInfo();

@@ -43,6 +43,7 @@ frmStampInfo& CZmStamp::StampInfo()
 void CZmStamp::Forms_Build()
 {
     PropertyStamp().BuildForm(this);
+    m_bPropertyStampBuilt = true;
     PropertyUser().BuildForm(this);
     PropertyDocument().BuildForm(this);
     StampInfo().BuildForm(this);
@@ -83,22 +84,46 @@ void CZmStamp::Forms_Remove()
         m_frmAbout.reset();
     }
     UnloadAndRemove(m_frmPropertyStamp.get());
+    m_bPropertyStampBuilt = false;
     UnloadAndRemove(m_frmPropertyUser.get());
     UnloadAndRemove(m_frmPropertyDocument.get());
     UnloadAndRemove(m_frmStampInfo.get());
 }
 
-void CZmStamp::PropertyStamp_ApllyStampProperty() { PropertyStamp().ApllyStampProperty(); }
+void CZmStamp::PropertyStamp_ApllyStampProperty()
+{
+    if (m_bPropertyStampBuilt)
+        PropertyStamp().ApllyStampProperty();
+}
 
-void CZmStamp::PropertyStamp_RefreshForm() { PropertyStamp().RefreshForm(); }
+void CZmStamp::PropertyStamp_RefreshForm()
+{
+    if (m_bPropertyStampBuilt)
+        PropertyStamp().RefreshForm();
+}
 
-void CZmStamp::PropertyStamp_RefreshStamps() { PropertyStamp().RefreshStamps(); }
+void CZmStamp::PropertyStamp_RefreshStamps()
+{
+    if (m_bPropertyStampBuilt)
+        PropertyStamp().RefreshStamps();
+}
 
-void CZmStamp::PropertyStamp_RefreshStampIcon() { PropertyStamp().RefreshStampIcon(); }
+void CZmStamp::PropertyStamp_RefreshStampIcon()
+{
+    if (m_bPropertyStampBuilt)
+        PropertyStamp().RefreshStampIcon();
+}
 
 bool CZmStamp::PropertyStamp_IsStampDateItem(const std::u16string& testStr)
 {
-    return PropertyStamp().IsStampDateItem(testStr);
+    if (m_bPropertyStampBuilt)
+        return PropertyStamp().IsStampDateItem(testStr);
+    // Touching the window's list would load a window that has no add-in object to read from.
+    if (!m_objDateList) {
+        m_objDateList = std::make_unique<CZmStampDateList>();
+        m_objDateList->LoadDateFormatFile(UserBook().DateFormatFilePath());
+    }
+    return m_objDateList->IsItem(testStr);
 }
 
 // Modeless, without an owner window.

@@ -25,7 +25,6 @@ namespace {
 
 using F = StampBookUserFace;
 constexpr auto Get = DispatchAccess::Get;
-constexpr auto Let = DispatchAccess::Let;
 constexpr auto Method = DispatchAccess::Method;
 
 #define ZM_USER_PROP(id, Name, Type) ZM_ROW_PROP(id, Name, Type, self.Settings())

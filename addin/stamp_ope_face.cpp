@@ -9,7 +9,6 @@ namespace {
 
 using F = StampOpeFace;
 using Text = std::u16string;
-constexpr auto Get = DispatchAccess::Get;
 constexpr auto Method = DispatchAccess::Method;
 
 constexpr char16_t kNotConnected[] =

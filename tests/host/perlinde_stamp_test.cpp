@@ -154,6 +154,17 @@ TEST_F(PerlindeStamp, AFreshUsersFirstListingShowsNoError)
     EXPECT_NE(listed.output.find("* (base stamp)"), std::string::npos) << listed.output;
 }
 
+// Drawing without a host builds no stamp window: asking for the date patterns must not load one
+// (it showed an error box from the window's load and still drew).
+TEST_F(PerlindeStamp, AFreshUsersFirstRenderingShowsNoError)
+{
+    const auto picture = m_folder.Path() / "stamp.png";
+    auto drawn = Perlinde({"render", "-o", picture.string()});
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
+    EXPECT_EQ(drawn.output.find("[message"), std::string::npos) << drawn.output;
+    EXPECT_TRUE(std::filesystem::exists(picture));
+}
+
 TEST_F(PerlindeStamp, InfoOfADocumentWithoutStampsAndOfNoDocument)
 {
     auto doc = m_folder.Copy("slides.pptx");
