@@ -25,7 +25,7 @@ HRESULT ErrnoResult(int error)
 
 HRESULT ReadWholeFile(const std::string& path, ByteArray& bytes)
 {
-    int err = zm::fso::ReadWholeFile(path, kMaxMemoryStreamBytes, bytes);
+    const int err = zm::fso::ErrnoOf(zm::fso::ReadWholeFile(path, kMaxMemoryStreamBytes, bytes).hr);
     switch (err) {
     case 0: return S_OK;
     case EISDIR: case ENODEV: return STG_E_ACCESSDENIED;

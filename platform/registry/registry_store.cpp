@@ -186,7 +186,7 @@ ComResult RegistryStore::Load(const std::string& folder, RegRoot hive, bool useC
     auto root = std::make_shared<RegistryNode>();
     if (fresh.exists) {
         std::string text;
-        if (int err = zm::fso::ReadWholeFile(path, kMaxHiveBytes, text); err != 0) {
+        if (const int err = zm::fso::ErrnoOf(zm::fso::ReadWholeFile(path, kMaxHiveBytes, text).hr); err != 0) {
             if (err != ENOENT)
                 return ComResult::Fail(REGDB_E_READREGDB,
                                        U("The registry file " + path + " cannot be read: " + ReadFailure(err) +
