@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 enum class DispatchAccess : std::uint8_t { Get, Let, Set, Method };
 
@@ -110,9 +111,9 @@ Face& FaceArg(const DispatchCall& c, std::size_t index)
         throw DispatchArgumentError{DISP_E_TYPEMISMATCH, unsigned(index)};
     return static_cast<Face&>(*face);
 }
-// Shape ids are an array of 32-bit integers, which this system's variants do not carry.
-inline constexpr char16_t kNoShapeIdArray[] =
-    u"GetShapeIDs cannot be called by name: its array of shape ids has no variant form here.";
+// Shape ids travel as an array of 32-bit integers.
+inline Variant ShapeIdsVariant(std::vector<std::int32_t> ids) { return Variant(Int32Array(std::move(ids))); }
+inline constexpr VARTYPE kShapeIdsType = static_cast<VARTYPE>(VT_ARRAY | VT_I4);
 
 // The type information's name for a value of T (dates are doubles tagged by the row).
 template <typename T>

@@ -1,6 +1,14 @@
 #include "addin/picture_files_face.h"
 
+#include "addin/collection_face.h"
+
 #include <optional>
+
+ComPtr<IDispatch> PictureFilesFace::CollectionFace()
+{
+    return ComPtr<IDispatch>::Attach(new ::CollectionFace(
+        ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampPictureFiles*>(this)), m_files.FetchCollection()));
+}
 
 namespace {
 
@@ -15,6 +23,7 @@ Variant PathOrEmpty(const std::optional<std::u16string>& path)
 }
 
 const DispatchRow<F> kRows[] = {
+    {1, u"FetchCollection", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.CollectionFace())); }, {}, VT_DISPATCH},
     {2, u"Count", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.Files().Count())); }, {}, VT_I2},
     {3, u"Item", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.Files().Item(c.Arg<std::int16_t>(0)))); },
      {u"nIndex"}, VT_BSTR},

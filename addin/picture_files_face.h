@@ -28,6 +28,8 @@ public:
     }
     static const DispatchTable<PictureFilesFace>& DispatchMembers();
     CZmStampPictureFiles& Files() { return m_files; }
+    // The list's own collection of paths.
+    ComPtr<IDispatch> CollectionFace();
 
 private:
     ~PictureFilesFace() override = default;

@@ -1,5 +1,6 @@
 #include "addin/stamp_names_face.h"
 
+#include "addin/collection_face.h"
 #include "addin/dispatch_rows.h"
 
 Variant StampNamesFace::EntryFace(const ComPtr<_CZmStampName>& entry)
@@ -7,6 +8,14 @@ Variant StampNamesFace::EntryFace(const ComPtr<_CZmStampName>& entry)
     if (!entry)
         return Variant(ComPtr<IDispatch>());
     return Variant(ComPtr<IDispatch>::Attach(new StampNameFace(ModuleOf(), entry)));
+}
+
+ComPtr<IDispatch> StampNamesFace::CollectionFace()
+{
+    // The collection's face keeps this face, and so the list, alive.
+    return ComPtr<IDispatch>::Attach(new ::CollectionFace(
+        ModuleOf(), ComPtr<IUnknown>(static_cast<_CZmStampNamesFace*>(this)), m_names.FetchCollection(),
+        [this](const Variant& item) { return EntryFace(SortedCollection::As<_CZmStampName>(item)); }));
 }
 
 namespace {
@@ -19,6 +28,7 @@ constexpr auto Method = DispatchAccess::Method;
 // The list's member set, identifiers in its order.
 const DispatchRow<F> kRows[] = {
     ZM_ROW_GET(1, BaseStampName, Text, self.Names()),
+    {2, u"FetchCollection", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.CollectionFace())); }, {}, VT_DISPATCH},
     {3, u"Count", Get, [](F& f, DispatchCall& c) { c.Return(Variant(std::int16_t(f.Names().Count()))); }, {}, VT_I2},
     {4, u"Item", Get, [](F& f, DispatchCall& c) { c.Return(f.EntryFace(f.Names().Item(c.Arg<std::int16_t>(0)))); },
      {u"nIndex"}, VT_DISPATCH},

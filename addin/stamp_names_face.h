@@ -45,6 +45,8 @@ public:
     CZmStampNames& Names() { return m_names; }
     // An entry's face; none for none.
     Variant EntryFace(const ComPtr<_CZmStampName>& entry);
+    // The list's own collection, its entries travelling as their faces.
+    ComPtr<IDispatch> CollectionFace();
 
 private:
     ~StampNamesFace() override = default;

@@ -289,6 +289,7 @@ Variant::Variant(const char16_t* v) : m_vt(VT_BSTR), m_s(v ? v : u"") {}
 Variant::Variant(ComPtr<IDispatch> v) : m_vt(VT_DISPATCH), m_disp(std::move(v)) {}
 Variant::Variant(ComPtr<IUnknown> v) : m_vt(VT_UNKNOWN), m_unk(std::move(v)) {}
 Variant::Variant(ByteArray v) : m_vt(static_cast<VARTYPE>(VT_ARRAY | VT_UI1)), m_bytes(std::move(v)) {}
+Variant::Variant(Int32Array v) : m_vt(static_cast<VARTYPE>(VT_ARRAY | VT_I4)), m_longs(std::move(v)) {}
 
 Variant Variant::Date(DATE d)
 {
@@ -476,6 +477,7 @@ bool operator==(const Variant& a, const Variant& b)
     case VT_DISPATCH: return a.m_disp == b.m_disp;
     case VT_UNKNOWN: return a.m_unk == b.m_unk;
     case VT_ARRAY | VT_UI1: return a.m_bytes == b.m_bytes;
+    case VT_ARRAY | VT_I4: return a.m_longs == b.m_longs;
     default: return a.m_i == b.m_i;
     }
 }

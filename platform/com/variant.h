@@ -44,6 +44,8 @@ using DATE = double;
 
 // SAFEARRAY of bytes (VT_ARRAY | VT_UI1), one dimension, lower bound 0.
 using ByteArray = std::vector<std::uint8_t>;
+// SAFEARRAY of 32-bit integers (VT_ARRAY | VT_I4), one dimension, lower bound 0.
+using Int32Array = std::vector<std::int32_t>;
 
 class Variant {
 public:
@@ -67,6 +69,7 @@ public:
     Variant(ComPtr<IDispatch> v);
     Variant(ComPtr<IUnknown> v);
     Variant(ByteArray v);
+    Variant(Int32Array v);
 
     VARTYPE vt() const { return m_vt; }
     bool IsEmpty() const { return m_vt == VT_EMPTY; }
@@ -87,10 +90,12 @@ public:
     const ComPtr<IDispatch>& pdispVal() const { return m_disp; }
     const ComPtr<IUnknown>& punkVal() const { return m_unk; }
     const ByteArray& parray() const { return m_bytes; }
+    const Int32Array& lArray() const { return m_longs; }
 
     // VariantChangeType with the invariant locale: numbers, Booleans, dates and
     // strings convert as Automation does; failures give DISP_E_TYPEMISMATCH or
-    // DISP_E_OVERFLOW and leave out untouched.
+    // DISP_E_OVERFLOW and leave out untouched. An array converts only to its
+    // own type (or to Empty).
     HRESULT ChangeType(VARTYPE target, Variant& out) const;
 
     // Conversions that raise the automation error (ComError) when they fail.
@@ -112,4 +117,5 @@ private:
     ComPtr<IDispatch> m_disp;
     ComPtr<IUnknown> m_unk;
     ByteArray m_bytes;
+    Int32Array m_longs;
 };

@@ -6,9 +6,11 @@
 #include "tests/addin/zm_stamp_fixture.h"
 
 #include "addin/dispatch_table.h"
+#include "addin/hosts/CZmStampOpeWord.h"
 
 #include "host/memory/memory_application.h"
 #include "platform/com/type_info.h"
+#include "platform/ole/ole_errors.h"
 #include "platform/system/scoped_port.h"
 #include "platform/ui/scripted_common_dialogs.h"
 #include "platform/text/utf.h"
@@ -372,5 +374,124 @@ TEST_F(ByName, AFontWrapperRunsTheFontDialogOfTheSharedFormAndGivesTheColourBack
               DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argErr, 0u);
 }
+
+// Shape ids by name are the host operation object's own answer (the floating
+// shapes' ids, then 0), on the add-in object and on its operation face.
+class ShapeIdsByName : public ByName, public ::testing::WithParamInterface<std::vector<std::int32_t>> {};
+
+TEST_P(ShapeIdsByName, AreTheOperationObjectsAnswer)
+{
+    auto state = std::make_shared<zm::host::memory::HostState>();
+    state->word = std::make_shared<zm::host::memory::WordDocumentData>();
+    for (std::int32_t id : GetParam()) {
+        auto shape = std::make_shared<zm::host::memory::ShapeData>();
+        shape->id = id;
+        shape->alternativeText = u"Perlinde.dom.yamada.承認";
+        shape->width = shape->height = 36;
+        state->word->shapes->items.push_back(shape);
+    }
+    const ComPtr<zm::host::IHostApplication> app = zm::host::memory::MakeMemoryApplication(state);
+    CZmStampOpeWord ope;
+    ope.Setup(app, m_stamp.Get());
+    m_stamp->Connection(app, FakeComAddIn::Create(), &ope);
+
+    const std::vector<std::int32_t> direct = m_stamp->GetShapeIDs();
+    std::vector<std::int32_t> expected = GetParam();
+    expected.push_back(0);
+    EXPECT_EQ(direct, expected);
+    const ComPtr<IDispatch> opeFace = ObjectOf(Disp(), u"HostOpe");
+    ASSERT_TRUE(opeFace);
+    for (IDispatch* d : {&Disp(), opeFace.Get()}) {
+        Variant ids;
+        ASSERT_EQ(Call(*d, u"GetShapeIDs", DISPATCH_METHOD, {}, &ids), S_OK);
+        EXPECT_EQ(ids.vt(), VT_ARRAY | VT_I4);
+        EXPECT_EQ(ids.lArray(), direct);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ShapeIdsByName,
+                         ::testing::Values(std::vector<std::int32_t>{}, std::vector<std::int32_t>{4},
+                                           std::vector<std::int32_t>{4, 9, 17}));
+
+// The lists' FetchCollection is the list's own collection by name: entries in
+// the list's order, found by 1-based position or by key whatever its case.
+TEST_F(ByName, TheStampListsCollectionIsTheListItselfInOrder)
+{
+    std::u16string entity;
+    for (const char16_t* name : {u"b", u"A", u"経理"})
+        m_stamp->StampBook().StampNames().AddItem(name, entity = u"");
+    const ComPtr<IDispatch> names = ObjectOf(*ObjectOf(Disp(), u"StampBook"), u"StampNames");
+    const ComPtr<IDispatch> items = ObjectOf(*names, u"FetchCollection");
+    ASSERT_TRUE(items);
+
+    const Collection& own = m_stamp->StampBook().StampNames().FetchCollection();
+    EXPECT_EQ(GetOf(*items, u"Count"), Variant(std::int32_t(own.Count())));
+    std::vector<std::u16string> labels;
+    for (std::int32_t i = 1; i <= own.Count(); ++i)
+        labels.push_back(GetOf(*GetOf(*items, u"Item", {Variant(i)}).pdispVal(), u"LabelName").bstrVal());
+    std::vector<std::u16string> expected;
+    for (const Collection::Entry& entry : own)
+        expected.push_back(SortedCollection::As<_CZmStampName>(entry.item)->LabelName());
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"A", u"b", u"経理"}));
+    // Item is the default member, and takes a key whatever its letter case.
+    Variant key(u"B");
+    DispParams params;
+    params.args = {&key};
+    Variant byKey;
+    ASSERT_EQ(items->Invoke(DISPID_VALUE, GUID_NULL, 0, DISPATCH_PROPERTYGET, params, &byKey, nullptr, nullptr), S_OK);
+    EXPECT_EQ(GetOf(*byKey.pdispVal(), u"LabelName"), Variant(u"b"));
+
+    // Not a copy: what the list adds later is there, and the face keeps the list alive.
+    m_stamp->StampBook().StampNames().AddItem(u"c", entity = u"");
+    m_stamp = nullptr;
+    EXPECT_EQ(GetOf(*items, u"Count"), Variant(std::int32_t(4)));
+}
+
+TEST_F(ByName, ThePictureListsCollectionHoldsThePathsInOrder)
+{
+    for (const char16_t* path : {u"C:\\z.bmp", u"C:\\a.bmp"})
+        m_stamp->UserBook().StampPictureFiles().AddItem(path);
+    const ComPtr<IDispatch> items =
+        ObjectOf(*ObjectOf(*ObjectOf(Disp(), u"UserBook"), u"StampPictureFiles"), u"FetchCollection");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(GetOf(*items, u"Count"), Variant(std::int32_t(2)));
+    EXPECT_EQ(GetOf(*items, u"Item", {Variant(std::int32_t(1))}), Variant(u"C:\\a.bmp"));
+    EXPECT_EQ(GetOf(*items, u"Item", {Variant(u"c:\\Z.BMP")}), Variant(u"C:\\z.bmp"));
+}
+
+struct MissingItemCase {
+    const char* name;
+    Variant indexOrKey;
+    HRESULT number;
+};
+
+void PrintTo(const MissingItemCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingItems : public ByName, public ::testing::WithParamInterface<MissingItemCase> {};
+
+TEST_P(MissingItems, RaiseTheCollectionsErrorSayingWhatWasAsked)
+{
+    std::u16string entity;
+    m_stamp->StampBook().StampNames().AddItem(u"A", entity);
+    const ComPtr<IDispatch> items = ObjectOf(*ObjectOf(*ObjectOf(Disp(), u"StampBook"), u"StampNames"), u"FetchCollection");
+    ASSERT_TRUE(items);
+    ExcepInfo excep;
+    Variant result(u"untouched");
+    EXPECT_EQ(Call(*items, u"Item", DISPATCH_PROPERTYGET, {GetParam().indexOrKey}, &result, &excep), DISP_E_EXCEPTION);
+    EXPECT_EQ(excep.scode, GetParam().number);
+    EXPECT_FALSE(excep.description.empty());
+    EXPECT_EQ(result, Variant(u"untouched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissingItems,
+    ::testing::Values(MissingItemCase{"UnknownKey", Variant(u"Z"), CTL_E_ILLEGALFUNCTIONCALL},
+                      MissingItemCase{"EmptyKey", Variant(u""), CTL_E_ILLEGALFUNCTIONCALL},
+                      MissingItemCase{"PositionZero", Variant(std::int32_t(0)), CTL_E_SUBSCRIPTOUTOFRANGE},
+                      MissingItemCase{"PastTheEnd", Variant(std::int16_t(2)), CTL_E_SUBSCRIPTOUTOFRANGE},
+                      MissingItemCase{"Negative", Variant(-1.0), CTL_E_SUBSCRIPTOUTOFRANGE},
+                      MissingItemCase{"NotANumberOrKey", Variant::Null(), kErrTypeMismatch}),
+    [](const ::testing::TestParamInfo<MissingItemCase>& info) { return std::string(info.param.name); });
 
 } // namespace

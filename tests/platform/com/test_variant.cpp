@@ -35,6 +35,9 @@ TEST_P(VariantConversion, ChangeTypeFollowsAutomationRules)
 
 CY Cy(std::int64_t units) { return CY{units}; }
 
+constexpr VARTYPE kInt32ArrayType = static_cast<VARTYPE>(VT_ARRAY | VT_I4);
+constexpr VARTYPE kByteArrayType = static_cast<VARTYPE>(VT_ARRAY | VT_UI1);
+
 INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, ::testing::Values(
     // Rounding into integers: half to even.
     ConversionCase{"R8_2_5_to_I4", Variant(2.5), VT_I4, S_OK, Variant(std::int32_t{2})},
@@ -121,7 +124,41 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, ::testing::Values(
     ConversionCase{"NULL_to_I4", Variant::Null(), VT_I4, DISP_E_TYPEMISMATCH, {}},
     ConversionCase{"NULL_to_BSTR", Variant::Null(), VT_BSTR, DISP_E_TYPEMISMATCH, {}},
     ConversionCase{"BSTR_to_EMPTY", Variant(u"x"), VT_EMPTY, S_OK, Variant()},
-    ConversionCase{"ERROR_to_BSTR", Variant::Missing(), VT_BSTR, DISP_E_TYPEMISMATCH, {}}));
+    ConversionCase{"ERROR_to_BSTR", Variant::Missing(), VT_BSTR, DISP_E_TYPEMISMATCH, {}},
+    // Arrays of 32-bit integers convert to their own type or to Empty only.
+    ConversionCase{"I4_ARRAY_to_itself", Variant(Int32Array{7, -1}), kInt32ArrayType, S_OK, Variant(Int32Array{7, -1})},
+    ConversionCase{"I4_ARRAY_to_EMPTY", Variant(Int32Array{7}), VT_EMPTY, S_OK, Variant()},
+    ConversionCase{"I4_ARRAY_to_I4", Variant(Int32Array{7}), VT_I4, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"I4_ARRAY_to_BSTR", Variant(Int32Array{7}), VT_BSTR, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"I4_ARRAY_to_BYTES", Variant(Int32Array{7}), kByteArrayType, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"I4_to_I4_ARRAY", Variant(std::int32_t{7}), kInt32ArrayType, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"EMPTY_to_I4_ARRAY", Variant(), kInt32ArrayType, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"BSTR_to_I4_ARRAY", Variant(u"7"), kInt32ArrayType, DISP_E_TYPEMISMATCH, {}},
+    ConversionCase{"BYTES_to_I4_ARRAY", Variant(ByteArray{7}), kInt32ArrayType, DISP_E_TYPEMISMATCH, {}}));
+
+// Arrays compare by type and every element; a cleared variant holds none.
+TEST(VariantInt32Arrays, CompareByTypeAndElements)
+{
+    const Variant ids(Int32Array{3, 1, 0});
+    EXPECT_EQ(ids.vt(), kInt32ArrayType);
+    EXPECT_EQ(ids.lArray(), (Int32Array{3, 1, 0}));
+    EXPECT_TRUE(ids == Variant(Int32Array{3, 1, 0}));
+    EXPECT_FALSE(ids == Variant(Int32Array{3, 1}));
+    EXPECT_FALSE(ids == Variant(Int32Array{3, 1, 2}));
+    EXPECT_FALSE(Variant(Int32Array{3}) == Variant(ByteArray{3}));
+    EXPECT_FALSE(Variant(Int32Array{}) == Variant());
+    Variant copy = ids;
+    copy = Variant();
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_TRUE(copy.lArray().empty());
+    EXPECT_EQ(ids.lArray().size(), 3u);   // the copy shared nothing
+    try {
+        (void)ids.ToInt32();
+        FAIL();
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.Number(), kErrTypeMismatch);
+    }
+}
 
 TEST(VariantDateRoundTrip, TextAndSerialAgreeAcrossTheRange)
 {
