@@ -1,5 +1,6 @@
 #include "addin/collection_face.h"
 
+#include "platform/com/variant_enumerator.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/text/utf.h"
 
@@ -36,6 +37,14 @@ Variant CollectionFace::Item(const Variant& indexOrKey) const
     return m_view ? m_view(*item) : *item;
 }
 
+ComPtr<IUnknown> CollectionFace::NewEnum()
+{
+    std::vector<Variant> items;
+    items.reserve(static_cast<std::size_t>(m_items.Count()));
+    for (const Collection::Entry& entry : m_items) items.push_back(m_view ? m_view(entry.item) : entry.item);
+    return MakeVariantEnumerator(std::move(items), m_owner, ModuleOf());
+}
+
 namespace {
 
 using F = CollectionFace;
@@ -44,6 +53,8 @@ constexpr auto Get = DispatchAccess::Get;
 const DispatchRow<F> kRows[] = {
     {DISPID_VALUE, u"Item", Get, [](F& f, DispatchCall& c) { c.Return(f.Item(c.Arg<Variant>(0))); }, {u"Index"}},
     {2, u"Count", Get, [](F& f, DispatchCall& c) { c.Return(Variant(std::int32_t(f.Count()))); }, {}, VT_I4},
+    // The type information has no hidden or restricted flag; the name keeps it out of the way.
+    {DISPID_NEWENUM, u"_NewEnum", Get, [](F& f, DispatchCall& c) { c.Return(Variant(f.NewEnum())); }, {}, VT_UNKNOWN},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The COM face of a list's Collection, as the lists' FetchCollection getters
-// hand it out: the list's own collection (not a copy), walked by position or
-// key. It offers no Add or Remove: only the list keeps its order and its keys
-// right. The face keeps the list's owner alive. Not creatable.
+// hand it out: the list's own collection (not a copy), walked by position, by
+// key or with For Each. It offers no Add or Remove: only the list keeps its
+// order and its keys right. The face keeps the list's owner alive. Not creatable.
 #pragma once
 
 #include "addin/dispatched_object.h"
@@ -40,6 +40,9 @@ public:
     // A text is a key, anything else a 1-based position; a missing one raises
     // the collection's error with what was asked for.
     Variant Item(const Variant& indexOrKey) const;
+    // An enumerator over the items as they are now, each as Item hands it out;
+    // it keeps the list alive, for For Each.
+    ComPtr<IUnknown> NewEnum();
 
 private:
     ~CollectionFace() override = default;

@@ -95,8 +95,8 @@ bool ImpreskCtl::WriteFileReplacing(const std::string& nativePath, const std::ve
         const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         // Stamp pictures are drawn again whenever they are missing; readers need them whole,
         // not on the disk.
-        if (writer.Open(nativePath) == 0 && writer.Write(data) == 0 &&
-            writer.Commit(zm::fso::AtomicFileWriter::Flush::Replaceable) == 0)
+        if (writer.Open(nativePath) && writer.Write(data) &&
+            writer.Commit(zm::fso::AtomicFileWriter::Flush::Replaceable))
             return true;
     }
     // The caller takes a file at the path for this picture: an older one must not stay.

@@ -441,7 +441,7 @@ void frmPropertyStamp::PreviewStamp()
 
         // Shown only once it reads back as a picture; otherwise the old one stays.
         PictureBytes bytes;
-        if (int err = zm::fso::ReadWholeFile(zm::fso::NativePath(path), kMaxPreviewBytes, bytes); err != 0)
+        if (zm::fso::ReadWholeFile(zm::fso::NativePath(path), kMaxPreviewBytes, bytes).Failed())
             throw ComError(CTL_E_FILENOTFOUND, u"The preview picture " + zm::fso::DisplayPath(path) +
                                                    u" was not written. Check that the stamp folder can be written to.",
                            kPreviewLocation);

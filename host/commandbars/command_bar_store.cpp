@@ -209,17 +209,17 @@ void CommandBarSet::Save(const std::filesystem::path& file) const
 
     // Most runs leave the bars as they were: a file that holds them already stays as it is.
     std::string stored;
-    if (zm::fso::ReadWholeFile(file.string(), kMaxFileBytes, stored) == 0 && stored == out.str())
+    if (zm::fso::ReadWholeFile(file.string(), kMaxFileBytes, stored).Succeeded() && stored == out.str())
         return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     zm::fso::AtomicFileWriter writer;
-    int err = writer.Open(file.string());
-    if (!err)
-        err = writer.Write(out.str());
-    if (!err)
-        err = writer.Commit();
-    if (err)
+    ComResult written = writer.Open(file.string());
+    if (written)
+        written = writer.Write(out.str());
+    if (written)
+        written = writer.Commit();
+    if (const int err = zm::fso::ErrnoOf(written.hr))
         throw ComError(STG_E_WRITEFAULT,
                        u"The command bars could not be written to \"" + zm::text::FromUtf8(file.string()) + u"\": " +
                            zm::text::FromUtf8(std::strerror(err)) + u". Check that the folder is writable.",

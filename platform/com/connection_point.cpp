@@ -1,52 +1,11 @@
 #include "platform/com/connection_point.h"
 
 #include "platform/com/com_object.h"
+#include "platform/com/snapshot_enumerator.h"
 
 #include <algorithm>
 
 namespace {
-
-// A snapshot of items handed out by an enumerator: the items are held, so the
-// enumerator stays valid when the object's list changes meanwhile.
-template <typename Interface, typename Item, typename Held, Item (*HandOut)(const Held&)>
-class Enumerator : public ComObject<Interface> {
-public:
-    explicit Enumerator(std::vector<Held> items, std::size_t position = 0)
-        : m_items(std::move(items)), m_position(position)
-    {
-    }
-
-    HRESULT Next(ULONG celt, Item* items, ULONG* fetched) override
-    {
-        if (fetched) *fetched = 0;
-        if (!items || (celt > 1 && !fetched)) return E_POINTER;
-        ULONG n = 0;
-        for (; n < celt && m_position < m_items.size(); ++n, ++m_position) items[n] = HandOut(m_items[m_position]);
-        if (fetched) *fetched = n;
-        return n == celt ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG celt) override
-    {
-        const std::size_t left = m_items.size() - m_position;
-        m_position += std::min<std::size_t>(celt, left);
-        return celt <= left ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        m_position = 0;
-        return S_OK;
-    }
-    HRESULT Clone(Interface** ppEnum) override
-    {
-        if (!ppEnum) return E_POINTER;
-        *ppEnum = new Enumerator(m_items, m_position);
-        return S_OK;
-    }
-
-private:
-    std::vector<Held> m_items;
-    std::size_t m_position;
-};
 
 IConnectionPoint* HandOutPoint(const ComPtr<IConnectionPoint>& point)
 {
@@ -65,8 +24,8 @@ CONNECTDATA HandOutConnection(const HeldConnection& c)
     return CONNECTDATA{c.sink.Get(), c.cookie};
 }
 
-using PointEnumerator = Enumerator<IEnumConnectionPoints, IConnectionPoint*, ComPtr<IConnectionPoint>, HandOutPoint>;
-using ConnectionEnumerator = Enumerator<IEnumConnections, CONNECTDATA, HeldConnection, HandOutConnection>;
+using PointEnumerator = SnapshotEnumerator<IEnumConnectionPoints, IConnectionPoint*, ComPtr<IConnectionPoint>, HandOutPoint>;
+using ConnectionEnumerator = SnapshotEnumerator<IEnumConnections, CONNECTDATA, HeldConnection, HandOutConnection>;
 
 } // namespace
 

@@ -49,6 +49,7 @@ constexpr std::uint16_t DISPATCH_PROPERTYPUTREF = 0x8;
 constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_VALUE = 0;
 constexpr DISPID DISPID_PROPERTYPUT = -3;
+constexpr DISPID DISPID_NEWENUM = -4;   // a collection's enumerator, for For Each
 
 // Arguments of Invoke, in natural (left to right) order, unlike the reversed
 // DISPPARAMS of Windows: nothing outside this process reads the array.

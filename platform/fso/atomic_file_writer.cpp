@@ -36,7 +36,7 @@ std::string TempNameFor(const std::string& target)
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
-int AtomicFileWriter::Open(const std::string& target)
+int AtomicFileWriter::OpenErrno(const std::string& target)
 {
     Discard();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -57,7 +57,7 @@ int AtomicFileWriter::Open(const std::string& target)
     return EEXIST;
 }
 
-int AtomicFileWriter::Write(std::string_view bytes)
+int AtomicFileWriter::WriteErrno(std::string_view bytes)
 {
     if (m_fd < 0)
         return EBADF;
@@ -73,7 +73,7 @@ int AtomicFileWriter::Write(std::string_view bytes)
     return 0;
 }
 
-int AtomicFileWriter::Commit(Flush flush)
+int AtomicFileWriter::CommitErrno(Flush flush)
 {
     if (m_fd < 0)
         return EBADF;
@@ -98,6 +98,21 @@ int AtomicFileWriter::Commit(Flush flush)
         ::close(dir);
     }
     return 0;
+}
+
+ComResult AtomicFileWriter::Result(int err, const std::string& target) const
+{
+    return err == 0 ? ComResult::Ok() : FileFailure(err, target, FileAccess::Write);
+}
+
+ComResult AtomicFileWriter::Open(const std::string& target) { return Result(OpenErrno(target), target); }
+
+ComResult AtomicFileWriter::Write(std::string_view bytes) { return Result(WriteErrno(bytes), m_target); }
+
+ComResult AtomicFileWriter::Commit(Flush flush)
+{
+    const std::string target = m_target;
+    return Result(CommitErrno(flush), target);
 }
 
 void AtomicFileWriter::Discard()

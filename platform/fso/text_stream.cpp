@@ -21,7 +21,7 @@ constexpr std::size_t kMaxTextFileBytes = 256u << 20;
 std::string ReadTextFile(const std::u16string& path)
 {
     std::string bytes;
-    int err = zm::fso::ReadWholeFile(NativePath(path), kMaxTextFileBytes, bytes);
+    const int err = ErrnoOf(zm::fso::ReadWholeFile(NativePath(path), kMaxTextFileBytes, bytes).hr);
     if (err == ENODEV)
         throw FileError(kErrPathFileAccess, u"Path/File access error (not a regular file)", path);
     if (err == EFBIG)
@@ -68,8 +68,8 @@ std::unique_ptr<TextStream> TextStream::OpenForWriting(const std::u16string& pat
         if (::access(native.c_str(), W_OK) != 0)
             throw FileError(errno, path);
     }
-    if (int err = s->m_writer.Open(native))
-        throw FileError(err, path);
+    if (ComResult r = s->m_writer.Open(native); r.Failed())
+        throw FileError(ErrnoOf(r.hr), path);
     return s;
 }
 
@@ -151,10 +151,10 @@ void TextStream::Write(std::u16string_view text)
         m_pending += bytes;
         return;
     }
-    if (int err = m_writer.Write(bytes)) {
+    if (ComResult r = m_writer.Write(bytes); r.Failed()) {
         m_writer.Discard();
         m_closed = true;
-        throw FileError(err, m_path);
+        throw FileError(ErrnoOf(r.hr), m_path);
     }
 }
 
@@ -170,10 +170,10 @@ void TextStream::WriteLine(std::u16string_view text)
         WriteAppend(line);
         return;
     }
-    if (int err = m_writer.Write(bytes)) {
+    if (ComResult r = m_writer.Write(bytes); r.Failed()) {
         m_writer.Discard();
         m_closed = true;
-        throw FileError(err, m_path);
+        throw FileError(ErrnoOf(r.hr), m_path);
     }
 }
 
@@ -183,8 +183,8 @@ void TextStream::Close()
         return;
     m_closed = true;
     if (m_mode == IOMode::ForWriting) {
-        if (int err = m_writer.Commit())
-            throw FileError(err, m_path);
+        if (ComResult r = m_writer.Commit(); r.Failed())
+            throw FileError(ErrnoOf(r.hr), m_path);
     } else if (m_mode == IOMode::ForAppending) {
         std::string pending = std::move(m_pending);
         m_pending.clear();

@@ -1,6 +1,7 @@
 #include "platform/fso/whole_file_reader.h"
 
 #include <algorithm>
+#include <string>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +28,7 @@ private:
 };
 
 template <typename Bytes>
-int ReadInto(const std::string& nativePath, std::size_t maxBytes, Bytes& bytes)
+int ReadErrno(const std::string& nativePath, std::size_t maxBytes, Bytes& bytes)
 {
     // Non-blocking open: opening a FIFO must not wait for a writer; it is refused below.
     FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -75,14 +76,26 @@ int ReadInto(const std::string& nativePath, std::size_t maxBytes, Bytes& bytes)
     return 0;
 }
 
+template <typename Bytes>
+ComResult ReadInto(const std::string& nativePath, std::size_t maxBytes, Bytes& bytes)
+{
+    const int err = ReadErrno(nativePath, maxBytes, bytes);
+    if (err == 0)
+        return ComResult::Ok();
+    if (err == EFBIG)
+        return FileFailure(err, nativePath, FileAccess::Read,
+                           "it is larger than " + std::to_string(maxBytes) + " bytes");
+    return FileFailure(err, nativePath, FileAccess::Read);
+}
+
 } // namespace
 
-int ReadWholeFile(const std::string& nativePath, std::size_t maxBytes, std::string& bytes)
+ComResult ReadWholeFile(const std::string& nativePath, std::size_t maxBytes, std::string& bytes)
 {
     return ReadInto(nativePath, maxBytes, bytes);
 }
 
-int ReadWholeFile(const std::string& nativePath, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+ComResult ReadWholeFile(const std::string& nativePath, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
 {
     return ReadInto(nativePath, maxBytes, bytes);
 }

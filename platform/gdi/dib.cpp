@@ -73,6 +73,8 @@ bool Fail(std::u16string& why, const char16_t* text)
     return false;
 }
 
+bool MakeRasterWhy(int width, int height, int maxSide, DibImage& out, std::u16string& why);
+
 // RLE8 and RLE4 pixels; skipped pixels keep colour 0 of the palette.
 bool DecodeRle(const Bytes& b, std::size_t offset, std::size_t end, bool four, int width, int height,
                const std::vector<Rgb>& palette, DibImage& out, std::u16string& why)
@@ -179,7 +181,7 @@ bool DecodeInfo(const Bytes& b, std::size_t headerOffset, std::size_t pixelOffse
     if (width <= 0 || height <= 0)
         return Fail(why, u"The bitmap has no pixels.");
     if (width > maxSide || height > maxSide)
-        return MakeDibRaster(static_cast<int>(std::min<std::int64_t>(width, INT32_MAX)),
+        return MakeRasterWhy(static_cast<int>(std::min<std::int64_t>(width, INT32_MAX)),
                           static_cast<int>(std::min<std::int64_t>(height, INT32_MAX)), maxSide, out, why);
     bool paletted = bpp == 1 || bpp == 4 || bpp == 8;
     switch (compression) {
@@ -220,7 +222,7 @@ bool DecodeInfo(const Bytes& b, std::size_t headerOffset, std::size_t pixelOffse
     // The pixels must all be there before the raster is made for them.
     if (rle ? pixels > b.Size() : !b.Has(pixels, stride * static_cast<std::size_t>(h)))
         return Fail(why, u"The bitmap's pixels are cut short.");
-    if (!MakeDibRaster(w, h, maxSide, out, why))
+    if (!MakeRasterWhy(w, h, maxSide, out, why))
         return false;
     if (rle)
         return DecodeRle(b, pixels, b.Size(), compression == kBiRle4, w, h, palette, out, why);
@@ -305,9 +307,7 @@ std::u16string Number(long long v)
     return std::u16string(a.begin(), a.end());
 }
 
-} // namespace
-
-bool MakeDibRaster(int width, int height, int maxSide, DibImage& out, std::u16string& why)
+bool MakeRasterWhy(int width, int height, int maxSide, DibImage& out, std::u16string& why)
 {
     if (width <= 0 || height <= 0)
         return Fail(why, u"The picture has no pixels.");
@@ -324,16 +324,29 @@ bool MakeDibRaster(int width, int height, int maxSide, DibImage& out, std::u16st
     return true;
 }
 
+} // namespace
+
 void DropFullMask(DibImage& image)
 {
     if (std::all_of(image.mask.begin(), image.mask.end(), [](std::uint8_t m) { return m != 0; }))
         image.mask.clear();
 }
 
-bool DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset, bool iconMask, int maxSide,
-               DibImage& out, std::u16string& why)
+ComResult MakeDibRaster(int width, int height, int maxSide, DibImage& out)
 {
-    return DecodeInfo(Bytes(bytes), 0, pixelOffset, iconMask, maxSide, out, why);
+    std::u16string why;
+    if (!MakeRasterWhy(width, height, maxSide, out, why))
+        return ComResult::Fail(CTL_E_INVALIDPICTURE, std::move(why));
+    return ComResult::Ok();
+}
+
+ComResult DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset, bool iconMask, int maxSide,
+                    DibImage& out)
+{
+    std::u16string why;
+    if (!DecodeInfo(Bytes(bytes), 0, pixelOffset, iconMask, maxSide, out, why))
+        return ComResult::Fail(CTL_E_INVALIDPICTURE, std::move(why));
+    return ComResult::Ok();
 }
 
 } // namespace zm::gdi

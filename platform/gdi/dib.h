@@ -3,6 +3,8 @@
 // Nothing is read outside the bytes and no raster is made for a size not checked first.
 #pragma once
 
+#include "platform/com/com_result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,13 +24,13 @@ struct DibImage {
 
 // bytes start with the information header; the pixels start at pixelOffset (0: right after
 // the colour table). With iconMask the height counts the colours and the AND mask stacked.
-// A side above maxSide is refused. False, with the reason in why, for no bitmap.
-bool DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset, bool iconMask, int maxSide,
-               DibImage& out, std::u16string& why);
+// A side above maxSide is refused. CTL_E_INVALIDPICTURE, with the reason, for no bitmap.
+ComResult DecodeDib(std::span<const std::uint8_t> bytes, std::size_t pixelOffset, bool iconMask, int maxSide,
+                    DibImage& out);
 
-// A black raster of width x height for a decoder to fill; false with why when a side is not
-// positive or above maxSide, or the raster would be too large.
-bool MakeDibRaster(int width, int height, int maxSide, DibImage& out, std::u16string& why);
+// A black raster of width x height for a decoder to fill; CTL_E_INVALIDPICTURE with the reason
+// when a side is not positive or above maxSide, or the raster would be too large.
+ComResult MakeDibRaster(int width, int height, int maxSide, DibImage& out);
 
 // Leaves out the mask when every pixel is opaque.
 void DropFullMask(DibImage& image);

@@ -7,31 +7,24 @@
 namespace zm::gdi {
 namespace {
 
-bool Fail(std::string* why, const char* text)
-{
-    if (why)
-        *why = text;
-    return false;
-}
+ComResult Fail(const char16_t* reason) { return ComResult::Fail(CTL_E_INVALIDPICTURE, reason); }
 
 } // namespace
 
-std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std::string* why)
+ComResult Metafile::FromBytes(std::vector<std::uint8_t> bytes, std::optional<Metafile>& out)
 {
+    out.reset();
     emf::RecordReader r(bytes.data(), bytes.size());
     if (bytes.size() < 88 || r.U32(0) != emf::kHeader || r.U32(40) != emf::kSignature) {
-        Fail(why, "not an enhanced metafile (no EMF header)");
-        return std::nullopt;
+        return Fail(u"not an enhanced metafile (no EMF header)");
     }
     const std::uint32_t headerSize = r.U32(4);
     const std::uint32_t total = r.U32(48);
     if (headerSize < 88 || headerSize % 4 || headerSize > bytes.size() || total < headerSize) {
-        Fail(why, "the metafile header is damaged");
-        return std::nullopt;
+        return Fail(u"the metafile header is damaged");
     }
     if (total > bytes.size()) {
-        Fail(why, "the metafile is truncated");
-        return std::nullopt;
+        return Fail(u"the metafile is truncated");
     }
     bytes.resize(total);
     // Every record must lie inside the file and the last one must be EOF.
@@ -40,15 +33,13 @@ std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std
     while (at < total) {
         const std::uint32_t size = r.U32(at + 4);
         if (size < 8 || size % 4 || size > total - at) {
-            Fail(why, "a metafile record runs past the end of the file");
-            return std::nullopt;
+            return Fail(u"a metafile record runs past the end of the file");
         }
         lastType = r.U32(at);
         at += size;
     }
     if (lastType != emf::kEof) {
-        Fail(why, "the metafile has no end record");
-        return std::nullopt;
+        return Fail(u"the metafile has no end record");
     }
     Metafile mf;
     mf.m_bounds = r.RectL(8);
@@ -58,8 +49,7 @@ std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std
         return to - from >= INT32_MIN && to - from <= INT32_MAX;
     };
     if (!fits(mf.m_frame.left, mf.m_frame.right) || !fits(mf.m_frame.top, mf.m_frame.bottom)) {
-        Fail(why, "the metafile's frame is out of range");
-        return std::nullopt;
+        return Fail(u"the metafile's frame is out of range");
     }
     const std::uint32_t nDesc = r.U32(60), offDesc = r.U32(64);
     if (nDesc > 0 && offDesc >= 88 && r.Has(offDesc, std::size_t(nDesc) * 2) && offDesc + std::size_t(nDesc) * 2 <= headerSize) {
@@ -68,7 +58,8 @@ std::optional<Metafile> Metafile::FromBytes(std::vector<std::uint8_t> bytes, std
             mf.m_description[i] = char16_t(r.U16(offDesc + i * 2));
     }
     mf.m_bytes = std::move(bytes);
-    return mf;
+    out = std::move(mf);
+    return ComResult::Ok();
 }
 
 } // namespace zm::gdi

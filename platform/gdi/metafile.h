@@ -8,15 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/com_result.h"
 #include "platform/gdi/geometry.h"
 
 namespace zm::gdi {
 
 class Metafile {
 public:
-    // Checks the header and walks the records (sizes, bounds); nullopt, with the reason in
-    // *why, when the bytes are no enhanced metafile.
-    static std::optional<Metafile> FromBytes(std::vector<std::uint8_t> bytes, std::string* why = nullptr);
+    // Checks the header and walks the records (sizes, bounds); CTL_E_INVALIDPICTURE with the
+    // reason, and out empty, when the bytes are no enhanced metafile.
+    static ComResult FromBytes(std::vector<std::uint8_t> bytes, std::optional<Metafile>& out);
 
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     // Inclusive-inclusive device bounds of what is drawn, as the header stores them.

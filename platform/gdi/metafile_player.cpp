@@ -95,8 +95,7 @@ std::optional<std::pair<Bitmap, bool>> ReadDib(const emf::RecordReader& r, std::
     std::vector<std::uint8_t> dib(r.Data() + offBmi, r.Data() + offBmi + cbBmi);
     dib.insert(dib.end(), r.Data() + offBits, r.Data() + offBits + cbBits);
     DibImage image;
-    std::u16string why;
-    if (!DecodeDib(dib, cbBmi, false, Bitmap::kMaxDimension, image, why))
+    if (DecodeDib(dib, cbBmi, false, Bitmap::kMaxDimension, image).Failed())
         return std::nullopt;
     const bool topDown = r.U32(offBmi) >= 40 && r.I32(offBmi + 8) < 0;
     return std::make_pair(std::move(image.bitmap), topDown);

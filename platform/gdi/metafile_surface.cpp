@@ -174,11 +174,13 @@ public:
         if (m_file) {
             // The old file stays whole until the new one is complete: a failed write keeps it.
             std::unique_ptr<fso::AtomicFileWriter> file = std::move(m_file);
-            int err = file->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            if (err != 0 || file->Commit() != 0)
+            if (!file->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+                !file->Commit())
                 return std::nullopt;
         }
-        return Metafile::FromBytes(std::move(bytes));
+        std::optional<Metafile> recorded;
+        Metafile::FromBytes(std::move(bytes), recorded);
+        return recorded;
     }
 
     Rect Bounds() const override { return Rect{0, 0, kRefWidthPx, kRefHeightPx}; }
@@ -453,7 +455,7 @@ std::unique_ptr<MetafileSurface> CreateMetafileSurface(std::u16string_view path,
         if (path.find(u'\0') != std::u16string_view::npos)
             return nullptr;
         file = std::make_unique<fso::AtomicFileWriter>();
-        if (file->Open(fso::NativePath(path)) != 0)
+        if (!file->Open(fso::NativePath(path)))
             return nullptr;
     }
     std::optional<Rect> frame;

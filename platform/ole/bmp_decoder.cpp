@@ -12,10 +12,7 @@ std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t o)
 
 ComResult FromDib(std::span<const std::uint8_t> dib, std::size_t pixelOffset, bool iconMask, DecodedRaster& out)
 {
-    std::u16string why;
-    if (!zm::gdi::DecodeDib(dib, pixelOffset, iconMask, kMaxPictureDimension, out, why))
-        return InvalidPicture(std::move(why));
-    return ComResult::Ok();
+    return zm::gdi::DecodeDib(dib, pixelOffset, iconMask, kMaxPictureDimension, out);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/com/com_object.h"
+#include "platform/fso/atomic_file_writer.h"
 #include "platform/fso/native_path.h"
 #include "platform/fso/whole_file_reader.h"
 #include "platform/ole/memory_stream.h"
@@ -6,10 +7,6 @@
 #include "platform/text/utf.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,7 +22,7 @@ HRESULT ErrnoResult(int error)
 
 HRESULT ReadWholeFile(const std::string& path, ByteArray& bytes)
 {
-    int err = zm::fso::ReadWholeFile(path, kMaxMemoryStreamBytes, bytes);
+    const int err = zm::fso::ErrnoOf(zm::fso::ReadWholeFile(path, kMaxMemoryStreamBytes, bytes).hr);
     switch (err) {
     case 0: return S_OK;
     case EISDIR: case ENODEV: return STG_E_ACCESSDENIED;
@@ -46,16 +43,7 @@ public:
     }
 
     // Checks at open time that the folder takes a new file, so an unwritable path fails then.
-    HRESULT PrepareTemporary()
-    {
-        std::string pattern = m_path + ".XXXXXX";
-        int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0)
-            return ErrnoResult(errno);
-        m_tempFd = fd;
-        m_tempPath = pattern;
-        return S_OK;
-    }
+    HRESULT PrepareTemporary() { return StatusOf(m_writer.Open(m_path)); }
 
     void MarkPending() { m_pending = true; }
 
@@ -117,10 +105,6 @@ protected:
         // silently would lose the caller's data. A failure here has nobody to report to.
         if (m_writable && m_pending)
             WriteFile();
-        if (m_tempFd >= 0)
-            ::close(m_tempFd);
-        if (!m_tempPath.empty())
-            ::unlink(m_tempPath.c_str());
     }
 
     void* QueryOwnInterface(REFIID riid) override
@@ -133,41 +117,21 @@ protected:
 private:
     HRESULT WriteFile()
     {
-        if (m_tempFd < 0) {
+        if (!m_writer.IsOpen()) {
             HRESULT hr = PrepareTemporary();
             if (FAILED(hr))
                 return hr;
         }
         const ByteArray& bytes = m_buffer->bytes;
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(m_tempFd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return Discard(ErrnoResult(n < 0 ? errno : ENOSPC));
-            done += static_cast<std::size_t>(n);
+        if (ComResult written = m_writer.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            written.Failed()) {
+            m_writer.Discard();
+            return StatusOf(written);
         }
-        if (::fsync(m_tempFd) != 0)
-            return Discard(ErrnoResult(errno));
-        ::close(m_tempFd);
-        m_tempFd = -1;
-        if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-            return Discard(ErrnoResult(errno));
-        m_tempPath.clear();
-        return S_OK;
+        return StatusOf(m_writer.Commit());
     }
 
-    HRESULT Discard(HRESULT hr)
-    {
-        if (m_tempFd >= 0)
-            ::close(m_tempFd);
-        m_tempFd = -1;
-        if (!m_tempPath.empty())
-            ::unlink(m_tempPath.c_str());
-        m_tempPath.clear();
-        return hr;
-    }
+    static HRESULT StatusOf(const ComResult& r) { return r ? S_OK : ErrnoResult(zm::fso::ErrnoOf(r.hr)); }
 
     std::string m_path;
     bool m_writable;
@@ -175,8 +139,7 @@ private:
     ComPtr<IStream> m_inner;
     ByteArray m_committed;
     bool m_pending = false;
-    int m_tempFd = -1;
-    std::string m_tempPath;
+    zm::fso::AtomicFileWriter m_writer;   // the temporary file beside the path, made at open
 };
 
 } // namespace

@@ -19,10 +19,7 @@ ComResult InvalidPicture(std::u16string description)
 
 ComResult MakeRaster(int width, int height, DecodedRaster& out)
 {
-    std::u16string why;
-    if (!zm::gdi::MakeDibRaster(width, height, kMaxPictureDimension, out, why))
-        return InvalidPicture(std::move(why));
-    return ComResult::Ok();
+    return zm::gdi::MakeDibRaster(width, height, kMaxPictureDimension, out);
 }
 
 ComResult DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out)
@@ -47,10 +44,10 @@ ComResult DecodePicture(std::span<const std::uint8_t> bytes, DecodedPicture& out
     } else if (StartsWith(bytes, {1, 0, 0, 0}) && bytes.size() >= 44 &&
                std::memcmp(bytes.data() + 40, " EMF", 4) == 0) {
         result.type = PICTYPE_ENHMETAFILE;
-        std::string reason;
-        result.metafile = zm::gdi::Metafile::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &reason);
-        if (!result.metafile)
-            decoded = InvalidPicture(u"The enhanced metafile is damaged (" + std::u16string(reason.begin(), reason.end()) + u").");
+        const ComResult read = zm::gdi::Metafile::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                                            result.metafile);
+        if (read.Failed())
+            decoded = InvalidPicture(u"The enhanced metafile is damaged (" + read.description + u").");
         else if (result.metafile->WidthHimetric() <= 0 || result.metafile->HeightHimetric() <= 0)
             decoded = InvalidPicture(u"The enhanced metafile has an empty frame.");
     } else if (WindowsMetafile::Recognises(bytes)) {

@@ -471,7 +471,7 @@ HRESULT StdPicture::Render(zm::gdi::Surface* surface, std::int32_t x, std::int32
 
 HRESULT ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes)
 {
-    int err = zm::fso::ReadWholeFile(zm::fso::NativePath(path), kMaxPictureFileBytes, bytes);
+    const int err = zm::fso::ErrnoOf(zm::fso::ReadWholeFile(zm::fso::NativePath(path), kMaxPictureFileBytes, bytes).hr);
     switch (err) {
     case 0: return S_OK;
     case ENOENT: case ENOTDIR: return CTL_E_FILENOTFOUND;

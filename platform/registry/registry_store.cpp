@@ -120,14 +120,16 @@ private:
 
 } // namespace
 
-int RegistryFileSteps::Link(const std::string& from, const std::string& to)
+ComResult RegistryFileSteps::Link(const std::string& from, const std::string& to)
 {
-    return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (link(from.c_str(), to.c_str()) == 0) return ComResult::Ok();
+    return zm::fso::FileFailure(errno, to, zm::fso::FileAccess::Write);
 }
 
-int RegistryFileSteps::Rename(const std::string& from, const std::string& to)
+ComResult RegistryFileSteps::Rename(const std::string& from, const std::string& to)
 {
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (rename(from.c_str(), to.c_str()) == 0) return ComResult::Ok();
+    return zm::fso::FileFailure(errno, to, zm::fso::FileAccess::Write);
 }
 
 RegistryFileSteps& RegistryFileSteps::System()
@@ -186,7 +188,7 @@ ComResult RegistryStore::Load(const std::string& folder, RegRoot hive, bool useC
     auto root = std::make_shared<RegistryNode>();
     if (fresh.exists) {
         std::string text;
-        if (int err = zm::fso::ReadWholeFile(path, kMaxHiveBytes, text); err != 0) {
+        if (const int err = zm::fso::ErrnoOf(zm::fso::ReadWholeFile(path, kMaxHiveBytes, text).hr); err != 0) {
             if (err != ENOENT)
                 return ComResult::Fail(REGDB_E_READREGDB,
                                        U("The registry file " + path + " cannot be read: " + ReadFailure(err) +
@@ -256,7 +258,7 @@ ComResult RegistryStore::Write(const Edit& edit)
     for (std::size_t i = 0; i < pending.size(); ++i) {
         std::string backup = pending[i].path + ".old." + std::to_string(getpid());
         unlink(backup.c_str());
-        if (int err = steps.Link(pending[i].path, backup); err == 0)
+        if (const int err = zm::fso::ErrnoOf(steps.Link(pending[i].path, backup).hr); err == 0)
             backups[i] = backup;
         else if (err != ENOENT) {
             discard(0);
@@ -264,11 +266,11 @@ ComResult RegistryStore::Write(const Edit& edit)
         }
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (int err = steps.Rename(pending[i].temp, pending[i].path); err != 0) {
+        if (const int err = zm::fso::ErrnoOf(steps.Rename(pending[i].temp, pending[i].path).hr); err != 0) {
             for (std::size_t j = 0; j < i; ++j) {
                 if (backups[j].empty())
                     unlink(pending[j].path.c_str());   // the hive did not exist before
-                else if (steps.Rename(backups[j], pending[j].path) == 0)
+                else if (steps.Rename(backups[j], pending[j].path))
                     backups[j].clear();
             }
             discard(i);

@@ -15,12 +15,13 @@
 #include <tuple>
 
 // The file-system steps of a hive write that can fail after another hive was replaced;
-// tests fail one to see that a write changes both hives or neither. Each answers 0 or errno.
+// tests fail one to see that a write changes both hives or neither. A failure keeps its errno
+// (zm::fso::ErrnoOf).
 class RegistryFileSteps {
 public:
     virtual ~RegistryFileSteps() = default;
-    virtual int Link(const std::string& from, const std::string& to);
-    virtual int Rename(const std::string& from, const std::string& to);
+    virtual ComResult Link(const std::string& from, const std::string& to);
+    virtual ComResult Rename(const std::string& from, const std::string& to);
     static RegistryFileSteps& System();
 };
 

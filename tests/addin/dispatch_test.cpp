@@ -9,6 +9,7 @@
 #include "addin/hosts/CZmStampOpeWord.h"
 
 #include "host/memory/memory_application.h"
+#include "platform/com/enum_variant.h"
 #include "platform/com/type_info.h"
 #include "platform/ole/ole_errors.h"
 #include "platform/system/scoped_port.h"
@@ -459,6 +460,92 @@ TEST_F(ByName, ThePictureListsCollectionHoldsThePathsInOrder)
     EXPECT_EQ(GetOf(*items, u"Item", {Variant(std::int32_t(1))}), Variant(u"C:\\a.bmp"));
     EXPECT_EQ(GetOf(*items, u"Item", {Variant(u"c:\\Z.BMP")}), Variant(u"C:\\z.bmp"));
 }
+
+// For Each by name: _NewEnum (found by its name, called as a script engine
+// calls it) hands out the same items in the same order as Item(1..Count), and
+// keeps the list alive once everything else is let go.
+struct WalkCase {
+    const char* name;
+    void (*fill)(CZmStamp& stamp);
+    std::vector<std::u16string> path;   // getters from the add-in object to the list
+    std::vector<std::u16string> expected;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+// An entry face by its label, a path as itself.
+std::u16string Shown(const Variant& item)
+{
+    return item.vt() == VT_DISPATCH ? zmtest::GetByName(*item.pdispVal(), u"LabelName").bstrVal() : item.bstrVal();
+}
+
+class ForEachWalk : public ByName, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(ForEachWalk, YieldsTheItemsInOrder)
+{
+    GetParam().fill(*m_stamp);
+    ComPtr<IDispatch> list(&Disp());
+    for (const std::u16string& getter : GetParam().path) list = ObjectOf(*list, getter);
+    const ComPtr<IDispatch> items = ObjectOf(*list, u"FetchCollection");
+    ASSERT_TRUE(items);
+    std::vector<std::u16string> byPosition;
+    const std::int32_t count = GetOf(*items, u"Count").lVal();
+    for (std::int32_t i = 1; i <= count; ++i) byPosition.push_back(Shown(GetOf(*items, u"Item", {Variant(i)})));
+    EXPECT_EQ(byPosition, GetParam().expected);
+
+    std::vector<DISPID> ids;
+    ASSERT_EQ(items->GetIDsOfNames(GUID_NULL, {u"_NewEnum"}, 0, ids), S_OK);
+    ASSERT_EQ(ids, std::vector<DISPID>{DISPID_NEWENUM});
+    DispParams none;
+    Variant newEnum;
+    ASSERT_EQ(items->Invoke(DISPID_NEWENUM, GUID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, &newEnum,
+                            nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(newEnum.vt(), VT_UNKNOWN);
+    ComPtr<IEnumVARIANT> walker;
+    ASSERT_EQ(newEnum.punkVal()->QueryInterface(walker.Put()), S_OK);
+
+    // Only the enumerator is left holding the list.
+    newEnum = Variant();
+    list = nullptr;
+    m_stamp = nullptr;
+    std::vector<std::u16string> walked;
+    Variant item;
+    ULONG fetched = 0;
+    while (walker->Next(1, &item, &fetched) == S_OK) {
+        ASSERT_EQ(fetched, 1u);
+        walked.push_back(Shown(item));
+    }
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(walked, byPosition);
+    // Again from the start, asking for one more than there are.
+    ASSERT_EQ(walker->Reset(), S_OK);
+    std::vector<Variant> all(byPosition.size() + 1);
+    EXPECT_EQ(walker->Next(ULONG(all.size()), all.data(), &fetched), S_FALSE);
+    ASSERT_EQ(fetched, byPosition.size());
+    for (std::size_t i = 0; i < byPosition.size(); ++i) EXPECT_EQ(Shown(all[i]), byPosition[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ForEachWalk,
+    ::testing::Values(
+        WalkCase{"StampNames",
+                 [](CZmStamp& stamp) {
+                     std::u16string entity;
+                     for (const char16_t* name : {u"b", u"A", u"経理"})
+                         stamp.StampBook().StampNames().AddItem(name, entity = u"");
+                 },
+                 {u"StampBook", u"StampNames"},
+                 {u"A", u"b", u"経理"}},
+        WalkCase{"EmptyStampNames", [](CZmStamp&) {}, {u"StampBook", u"StampNames"}, {}},
+        WalkCase{"PictureFiles",
+                 [](CZmStamp& stamp) {
+                     for (const char16_t* path : {u"C:\\z.bmp", u"C:\\a.bmp"})
+                         stamp.UserBook().StampPictureFiles().AddItem(path);
+                 },
+                 {u"UserBook", u"StampPictureFiles"},
+                 {u"C:\\a.bmp", u"C:\\z.bmp"}}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 struct MissingItemCase {
     const char* name;

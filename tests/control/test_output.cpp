@@ -254,8 +254,8 @@ TEST_F(Output, MetafileHeaderFacts)
 {
     ctl->put_WatermarkApplication(u"App");
     ctl->put_WatermarkTitle(u"Title");
-    std::optional<zm::gdi::Metafile> mf = zm::gdi::Metafile::FromBytes(ReadFile(Write(imkDataWmf, "s.emf")));
-    ASSERT_TRUE(mf);
+    std::optional<zm::gdi::Metafile> mf;
+    ASSERT_TRUE(zm::gdi::Metafile::FromBytes(ReadFile(Write(imkDataWmf, "s.emf")), mf));
     EXPECT_EQ(mf->Description(), std::u16string(u"App\0Title\0\0", 11));
     // No frame given: the frame is the bounds of what was drawn, within the 57-pixel seal.
     const zm::gdi::Rect bounds = mf->Bounds();

@@ -1,4 +1,5 @@
 #include "platform/fso/whole_file_reader.h"
+#include "platform/text/utf.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <sys/stat.h>
 
+using zm::fso::ErrnoOf;
 using zm::fso::ReadWholeFile;
 
 namespace {
@@ -32,8 +34,13 @@ TEST_P(WholeFileCases, ReadsRegularFilesOnlyAndWithinTheBound)
 {
     std::string path = GetParam().make(*this);
     std::string bytes = "unchanged";
-    EXPECT_EQ(ReadWholeFile(path, GetParam().maxBytes, bytes), GetParam().error);
+    const ComResult r = ReadWholeFile(path, GetParam().maxBytes, bytes);
+    EXPECT_EQ(ErrnoOf(r.hr), GetParam().error);
     EXPECT_EQ(bytes, GetParam().error == 0 ? GetParam().bytes : "unchanged");
+    // A failure tells the user which file it was.
+    if (GetParam().error != 0) {
+        EXPECT_NE(r.description.find(zm::text::FromUtf8(path)), std::u16string::npos) << zm::text::ToUtf8(r.description);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WholeFileCases, ::testing::Values(
@@ -56,8 +63,19 @@ TEST_F(WholeFile, FillsByteVectorsAsStrings)
 {
     Put("b.bin", std::string("\0\1\2", 3));
     std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(ReadWholeFile(Native("b.bin"), 16, bytes), 0);
+    ASSERT_TRUE(ReadWholeFile(Native("b.bin"), 16, bytes));
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 1, 2}));
+}
+
+// Callers answer with their own codes by the errno; a status from elsewhere must not pass
+// for "not found" or for a success.
+TEST(ErrnoStatus, KeepsTheErrnoAndNothingElse)
+{
+    for (int e : {ENOENT, EACCES, EISDIR, ENODEV, EFBIG, ENOSPC, EIO})
+        EXPECT_EQ(ErrnoOf(zm::fso::ErrnoStatus(e)), e);
+    EXPECT_EQ(ErrnoOf(S_OK), 0);
+    EXPECT_EQ(ErrnoOf(E_FAIL), EIO);
+    EXPECT_EQ(ErrnoOf(MakeHresult(0x80070002)), EIO);   // a system "file not found" is not our ENOENT
 }
 
 } // namespace

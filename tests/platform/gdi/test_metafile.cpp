@@ -240,9 +240,11 @@ TEST_P(DamagedMetafile, IsRefusedWithAReason)
         bytes.resize(c.cut);
     if (c.patchAt)
         std::memcpy(bytes.data() + c.patchAt, &c.value, 4);
-    std::string why;
-    EXPECT_FALSE(Metafile::FromBytes(bytes, &why).has_value());
-    EXPECT_FALSE(why.empty());
+    std::optional<Metafile> read;
+    const ComResult r = Metafile::FromBytes(bytes, read);
+    EXPECT_EQ(r.hr, CTL_E_INVALIDPICTURE);
+    EXPECT_FALSE(read.has_value());
+    EXPECT_FALSE(r.description.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedMetafile,
@@ -310,7 +312,7 @@ TEST(MetafileBadInput, DamagedRecordsPlayWithoutFault)
             const std::uint32_t v = (next() & 1) ? next() : (next() % 2 ? 0xFFFFFFFFu : 0x7FFFFFFFu);
             std::memcpy(bytes.data() + (at & ~size_t(3)), &v, 4);
         }
-        if (auto damaged = Metafile::FromBytes(bytes)) {
+        if (std::optional<Metafile> damaged; Metafile::FromBytes(bytes, damaged)) {
             target->DrawMetafile(Rect{0, 0, 64, 64}, *damaged);
             ++played;
         }

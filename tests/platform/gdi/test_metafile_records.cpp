@@ -203,8 +203,8 @@ class MetafileRecords : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(MetafileRecords, DrawLikeTheSameDrawingMadeDirectly)
 {
-    auto mf = Metafile::FromBytes(EmfBytes(GetParam().records));
-    ASSERT_TRUE(mf);
+    std::optional<Metafile> mf;
+    ASSERT_TRUE(Metafile::FromBytes(EmfBytes(GetParam().records), mf));
     auto played = testing::WhiteRaster(kSide, kSide);
     played->DrawMetafile(Rect{0, 0, kSide, kSide}, *mf);
     auto direct = testing::WhiteRaster(kSide, kSide);
@@ -330,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MetafileCurves, ABezierBendsThroughItsMiddleAndEndsOnItsEndPoints)
 {
     // B(1/2) of (4,36) (4,4) (36,4) (36,36) is (20, 12).
-    auto mf = Metafile::FromBytes(EmfBytes({Points(emf::kPolyBezier16, {{4, 36}, {4, 4}, {36, 4}, {36, 36}}, true)}));
-    ASSERT_TRUE(mf);
+    std::optional<Metafile> mf;
+    ASSERT_TRUE(Metafile::FromBytes(EmfBytes({Points(emf::kPolyBezier16, {{4, 36}, {4, 4}, {36, 4}, {36, 36}}, true)}), mf));
     auto s = testing::WhiteRaster(kSide, kSide);
     s->DrawMetafile(Rect{0, 0, kSide, kSide}, *mf);
     EXPECT_GT(testing::CountInk(*s, Rect{19, 11, 22, 14}), 0);
@@ -369,8 +369,8 @@ class DamagedRecord : public ::testing::TestWithParam<DamagedRecordCase> {};
 TEST_P(DamagedRecord, IsSkippedAndTheRestDraws)
 {
     const std::vector<std::uint8_t> good = Points(emf::kPolyline16, {{36, 2}, {36, 38}}, true);
-    auto mf = Metafile::FromBytes(EmfBytes({GetParam().record, good}));
-    ASSERT_TRUE(mf);
+    std::optional<Metafile> mf;
+    ASSERT_TRUE(Metafile::FromBytes(EmfBytes({GetParam().record, good}), mf));
     auto s = testing::WhiteRaster(kSide, kSide);
     s->DrawMetafile(Rect{0, 0, kSide, kSide}, *mf);
     EXPECT_EQ(testing::CountInk(*s, Rect{0, 0, 34, kSide}), 0);

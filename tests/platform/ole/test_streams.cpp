@@ -126,6 +126,21 @@ TEST_F(FileStreams, ANewFileAppearsWholeAtCommit)
     EXPECT_EQ(FilesInFolder(), 1u);   // no temporary file left behind
 }
 
+// Saving replaces the file by a new one: it must not make a shared file private.
+TEST_F(FileStreams, ACommitKeepsTheFilesPermissions)
+{
+    std::ofstream(m_dir / "shared.bin") << "old";
+    const auto perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                       std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    std::filesystem::permissions(m_dir / "shared.bin", perms);
+    ComPtr<IStream> s;
+    ASSERT_EQ(CreateFileStream(Path("shared.bin"), STGM_WRITE | STGM_CREATE, s), S_OK);
+    StreamWriter(s.Get()).WriteBytes("new", 3);
+    ASSERT_EQ(s->Commit(0), S_OK);
+    EXPECT_EQ(Contents("shared.bin"), "new");
+    EXPECT_EQ(std::filesystem::status(m_dir / "shared.bin").permissions(), perms);
+}
+
 TEST_F(FileStreams, TakeAPathInTheSystemsFormAndReportReadFailures)
 {
     std::ofstream(m_dir / "in.bin") << "abc";

@@ -1,3 +1,4 @@
+#include "platform/fso/file_status.h"
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_key.h"
 #include "platform/registry/registry_store.h"
@@ -314,10 +315,10 @@ TEST_F(Registry, TransactionAppliesAllOrNothing)
 class FailingRename : public RegistryFileSteps {
 public:
     explicit FailingRename(std::string hive) : m_hive(std::move(hive)) {}
-    int Rename(const std::string& from, const std::string& to) override
+    ComResult Rename(const std::string& from, const std::string& to) override
     {
         if (to == m_hive && from.find(".tmp.") != std::string::npos)
-            return EIO;
+            return zm::fso::FileFailure(EIO, to, zm::fso::FileAccess::Write);
         return RegistryFileSteps::Rename(from, to);
     }
 
