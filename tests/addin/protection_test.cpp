@@ -2,9 +2,7 @@
 // real host operation classes, on both host models.
 #include "addin/CZm_DocProps_Custom.h"
 #include "addin/approval_stamp_records.h"
-#include "addin/hosts/CZmStampOpeExcel.h"
-#include "addin/hosts/CZmStampOpePowerPoint.h"
-#include "addin/hosts/CZmStampOpeWord.h"
+#include "tests/addin/host_ope.h"
 #include "tests/addin/commandbars/fake_com_add_in.h"
 #include "tests/addin/open_document.h"
 #include "tests/addin/zm_stamp_fixture.h"
@@ -28,23 +26,13 @@ namespace {
 constexpr char16_t kRowLock[] = u"Quiet.Morning7";
 constexpr char16_t kStampPassword[] = u"Stamp.承認7";
 
-std::unique_ptr<IZmStampOpe> MakeOpe(HostKind kind)
-{
-    switch (kind) {
-    case HostKind::Word: return std::make_unique<CZmStampOpeWord>();
-    case HostKind::Excel: return std::make_unique<CZmStampOpeExcel>();
-    case HostKind::PowerPoint: break;
-    }
-    return std::make_unique<CZmStampOpePowerPoint>();
-}
-
 // An add-in object connected to a host operation object over a fresh document.
 class Connected : public ZmStampTest {
 protected:
     void Connect(Model model, HostKind kind)
     {
         m_doc = std::make_unique<OpenDocument>(model, kind);
-        m_ope = MakeOpe(kind);
+        m_ope = zmtest::MakeHostOpe(kind);
         m_ope->Setup(m_doc->App(), m_stamp.Get());
         m_stamp->Connection(m_doc->App(), MakeHostObject<FakeComAddIn>(), m_ope.get());
         m_stamp->StampProtectPassword(kStampPassword);

@@ -2,9 +2,7 @@
 // goes into the document, which picture file, protection before and after, the
 // refusals, the error path, and the log step.
 #include "addin/CZm_DocProps_Custom.h"
-#include "addin/hosts/CZmStampOpeExcel.h"
-#include "addin/hosts/CZmStampOpePowerPoint.h"
-#include "addin/hosts/CZmStampOpeWord.h"
+#include "tests/addin/host_ope.h"
 #include "host/object_model/excel/excel_application.h"
 #include "host/object_model/excel/excel_worksheet.h"
 #include "host/object_model/powerpoint/powerpoint_application.h"
@@ -40,16 +38,6 @@ std::string Fixture(const char* name)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::unique_ptr<IZmStampOpe> MakeOpe(HostKind kind)
-{
-    switch (kind) {
-    case HostKind::Word: return std::make_unique<CZmStampOpeWord>();
-    case HostKind::Excel: return std::make_unique<CZmStampOpeExcel>();
-    case HostKind::PowerPoint: break;
-    }
-    return std::make_unique<CZmStampOpePowerPoint>();
-}
-
 // An add-in object whose stamp engine writes a real picture, connected to an in-memory host.
 class StampAction : public ZmStampTest, public ::testing::WithParamInterface<HostKind> {
 protected:
@@ -64,7 +52,7 @@ protected:
         f.makeEngine = [this] { return std::make_unique<CZmStampEngine>(ComPtr<IImpreskCtl>(m_engineControl.Get())); };
         m_stamp = ComPtr<CZmStamp>::Attach(new CZmStamp(nullptr, f));
         m_doc = std::make_unique<OpenDocument>(Model::Memory, GetParam());
-        m_ope = MakeOpe(GetParam());
+        m_ope = zmtest::MakeHostOpe(GetParam());
         m_ope->Setup(m_doc->App(), m_stamp.Get());
         m_stamp->Connection(m_doc->App(), MakeHostObject<FakeComAddIn>(), m_ope.get());
         m_stamp->StampProtectPassword(kStampPassword);

@@ -10,9 +10,7 @@
 #include "addin/CZm_DocProps_Custom.h"
 #include "addin/approval_stamp_records.h"
 #include "addin/commandbars/face_bitmaps.h"
-#include "addin/hosts/CZmStampOpeExcel.h"
-#include "addin/hosts/CZmStampOpePowerPoint.h"
-#include "addin/hosts/CZmStampOpeWord.h"
+#include "tests/addin/host_ope.h"
 #include "tests/addin/commandbars/fake_com_add_in.h"
 #include "tests/addin/open_document.h"
 #include "tests/addin/zm_stamp_fixture.h"
@@ -40,24 +38,13 @@ using zmtest::Model;
 
 constexpr char16_t kSeal[] = u"seal-96.png";
 
-
-std::unique_ptr<IZmStampOpe> MakeOpe(HostKind kind)
-{
-    switch (kind) {
-    case HostKind::Word: return std::make_unique<CZmStampOpeWord>();
-    case HostKind::Excel: return std::make_unique<CZmStampOpeExcel>();
-    case HostKind::PowerPoint: break;
-    }
-    return std::make_unique<CZmStampOpePowerPoint>();
-}
-
 class DocumentDialogs : public ZmStampTest {
 protected:
     void Connect(Model model, HostKind kind)
     {
         m_model = model;
         m_doc = std::make_unique<zmtest::OpenDocument>(model, kind);
-        m_ope = MakeOpe(kind);
+        m_ope = zmtest::MakeHostOpe(kind);
         m_ope->Setup(m_doc->App(), m_stamp.Get());
         m_stamp->Connection(m_doc->App(), zm::host::MakeHostObject<FakeComAddIn>(), m_ope.get());
         m_stamp->NewStamp(u"承認");

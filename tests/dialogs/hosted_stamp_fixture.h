@@ -3,9 +3,7 @@
 // as the forms' display. The dialogs only ask the operation object about the host.
 #pragma once
 
-#include "addin/hosts/CZmStampOpeExcel.h"
-#include "addin/hosts/CZmStampOpePowerPoint.h"
-#include "addin/hosts/CZmStampOpeWord.h"
+#include "tests/addin/host_ope.h"
 #include "tests/addin/zm_stamp_fixture.h"
 
 #include "host/commandbars/command_bar_set.h"
@@ -20,14 +18,7 @@
 
 class HostedStampTest : public ZmStampTest {
 protected:
-    static std::unique_ptr<IZmStampOpe> OpeOf(zm::host::HostKind kind)
-    {
-        switch (kind) {
-        case zm::host::HostKind::Excel: return std::make_unique<CZmStampOpeExcel>();
-        case zm::host::HostKind::PowerPoint: return std::make_unique<CZmStampOpePowerPoint>();
-        default: return std::make_unique<CZmStampOpeWord>();
-        }
-    }
+    static std::unique_ptr<IZmStampOpe> OpeOf(zm::host::HostKind kind) { return zmtest::MakeHostOpe(kind); }
 
     void Connect(std::unique_ptr<IZmStampOpe> ope)
     {

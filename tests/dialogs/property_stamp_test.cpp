@@ -3,9 +3,7 @@
 // files and the document.
 #include "dialogs/frmPropertyStamp.h"
 
-#include "addin/hosts/CZmStampOpeExcel.h"
-#include "addin/hosts/CZmStampOpePowerPoint.h"
-#include "addin/hosts/CZmStampOpeWord.h"
+#include "tests/addin/host_ope.h"
 #include "addin/commandbars/face_bitmaps.h"
 #include "host/object_model/word/word_application.h"
 #include "host/object_model/word/word_document.h"
@@ -47,16 +45,6 @@ std::string Fixture(const char* name)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::unique_ptr<IZmStampOpe> MakeOpe(HostKind kind)
-{
-    switch (kind) {
-    case HostKind::Word: return std::make_unique<CZmStampOpeWord>();
-    case HostKind::Excel: return std::make_unique<CZmStampOpeExcel>();
-    case HostKind::PowerPoint: break;
-    }
-    return std::make_unique<CZmStampOpePowerPoint>();
-}
-
 class PropertyStampTest : public ZmStampTest {
 protected:
     void SetUp() override
@@ -90,7 +78,7 @@ protected:
         if (!settings.empty())
             Write(Data() / "#ZmStamp.USR", settings + "\r\n");
         m_doc = std::make_unique<OpenDocument>(Model::Memory, kind);
-        m_ope = MakeOpe(kind);
+        m_ope = zmtest::MakeHostOpe(kind);
         m_ope->Setup(m_doc->App(), m_stamp.Get());
         m_stamp->Connection(m_doc->App(), MakeHostObject<FakeComAddIn>(), m_ope.get());
         // Pictures float over the text, where the rotation applies.
