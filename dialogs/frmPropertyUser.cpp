@@ -3,10 +3,10 @@
 #include "dialogs/add_in_object.h"
 #include "dialogs/network_adapter_choice.h"
 #include "dialogs/stamp_log_file_sample.h"
+#include "dialogs/trapped_steps.h"
 
 #include "addin/CZmStamp.h"
 #include "addin/hosts/IZmStampOpe.h"
-#include "stampbook/CZmStampError.h"
 
 #include "platform/system/clock.h"
 #include "platform/ui/common_dialog.h"
@@ -288,12 +288,10 @@ void frmPropertyUser::Form_Load()
     // The adapters are asked once a load, at the first activation.
     m_adapters.clear();
     m_bAdaptersListed = false;
-    try {
+    Trapped(kFormLoadLocation, [&] {
         Move(std::max(0, (ScreenWidth() - Width()) / 2), std::max(0, (ScreenHeight() - Height()) / 2));
         RefreshForm();
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
 }
 
 void frmPropertyUser::Form_Activate()
@@ -301,12 +299,10 @@ void frmPropertyUser::Form_Activate()
     if (m_bAdaptersListed || cmbDocPropNetworkAdapter.ListCount() > 0)
         return;
     m_bAdaptersListed = true;
-    try {
+    // Without the adapter query the list stays empty and the saved adapter as it was.
+    Trapped(kFormActivateLocation, [&] {
         RefreshNetworkAdapters();
-    } catch (const ComError& e) {
-        // Without the adapter query the list stays empty and the saved adapter as it was.
-        CZmStampError().ExceptionalMessage(e, kFormActivateLocation);
-    }
+    });
 }
 
 void frmPropertyUser::RefreshForm()
@@ -317,7 +313,7 @@ void frmPropertyUser::RefreshForm()
 
 void frmPropertyUser::FetchUserProperty()
 {
-    try {
+    Trapped(kFetchLocation, [&] {
         CZmStampBookUser& user = AddInObject(m_objZmStamp, kSource).UserBook();
         m_buffer.StampProtectConfirm = CheckOf(user.StampProtectConfirm());
         m_buffer.StampVersionUpConfirm = CheckOf(user.StampVersionUpConfirm());
@@ -341,16 +337,14 @@ void frmPropertyUser::FetchUserProperty()
         m_buffer.ReadOnlyCheck = CheckOf(user.ReadOnlyCheck());
         m_buffer.StampOutOfPos01 = CheckOf(user.StampOutOfPos01());
         UserPropertyModify(false);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFetchLocation);
-    }
+    });
 }
 
 void frmPropertyUser::ApllyUserProperty()
 {
     if (!m_bUserPropertyModify)
         return;
-    try {
+    Trapped(kApplyLocation, [&] {
         CZmStamp& stamp = AddInObject(m_objZmStamp, kSource);
         stamp.StampProtectConfirm(m_buffer.StampProtectConfirm.Bool());
         stamp.StampVersionUpConfirm(m_buffer.StampVersionUpConfirm.Bool());
@@ -379,9 +373,7 @@ void frmPropertyUser::ApllyUserProperty()
         user.ReadOnlyCheck(m_buffer.ReadOnlyCheck.Bool());
         stamp.SetStampOutOfPos01(m_buffer.StampOutOfPos01.Bool());
         UserPropertyModify(false);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kApplyLocation);
-    }
+    });
 }
 
 void frmPropertyUser::RefreshPage()
@@ -408,7 +400,7 @@ void frmPropertyUser::RefreshPage()
 
 void frmPropertyUser::RefreshUserOptionPage(bool bUserOption, bool bAddInfo)
 {
-    try {
+    Trapped(kUserOptionPageLocation, [&] {
         CZmStamp& stamp = AddInObject(m_objZmStamp, kSource);
         chkStampProtectConfirm.Value(BoxState(m_buffer.StampProtectConfirm));
         chkStampVersionUpConfirm.Value(BoxState(m_buffer.StampVersionUpConfirm));
@@ -445,14 +437,12 @@ void frmPropertyUser::RefreshUserOptionPage(bool bUserOption, bool bAddInfo)
         for (Control* c : std::initializer_list<Control*>{&fraDocPropAddInfo, &chkDocPropMacAddress,
                                                           &lblDocPropNetworkAdapter, &cmbDocPropNetworkAdapter})
             c->Enabled(bAddInfo);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kUserOptionPageLocation);
-    }
+    });
 }
 
 void frmPropertyUser::RefreshSmartTagPage(bool bSmartTag)
 {
-    try {
+    Trapped(kSmartTagPageLocation, [&] {
         CZmStamp& stamp = AddInObject(m_objZmStamp, kSource);
         chkStampActionTargetClear.Value(BoxState(m_buffer.StampActionTargetClear));
         chkStampActionPropertyConfirm.Value(BoxState(m_buffer.StampActionPropertyConfirm));
@@ -460,21 +450,17 @@ void frmPropertyUser::RefreshSmartTagPage(bool bSmartTag)
         chkStampActionTargetClear.Enabled(bEnabled);
         chkStampActionPropertyConfirm.Enabled(bEnabled);
         fraStampAction.Enabled(bSmartTag);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kSmartTagPageLocation);
-    }
+    });
 }
 
 void frmPropertyUser::RefreshOtherPage()
 {
-    try {
+    Trapped(kOtherPageLocation, [&] {
         chkIgnoreErrorBuildToolbar.Value(BoxState(m_buffer.IgnoreErrorBuildToolbar));
         chkSkipBuildToolbar.Value(BoxState(m_buffer.SkipBuildToolbar));
         chkReadOnlyCheck.Value(BoxState(m_buffer.ReadOnlyCheck));
         chkStampOutOfPos01.Value(BoxState(m_buffer.StampOutOfPos01));
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kOtherPageLocation);
-    }
+    });
 }
 
 void frmPropertyUser::RefreshStampLogFileName()
@@ -606,11 +592,9 @@ void frmPropertyUser::cmdOK_Click()
 
 void frmPropertyUser::RunBarCommand(void (CZmStamp::*command)(), const char16_t* location)
 {
-    try {
+    Trapped(location, [&] {
         (AddInObject(m_objZmStamp, kSource).*command)();
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, location);
-    }
+    });
 }
 
 void frmPropertyUser::SetStampOutOfPos01(bool value)
