@@ -1,10 +1,10 @@
 #include "dialogs/dlgConfirmSecurity.h"
 
 #include "dialogs/add_in_object.h"
+#include "dialogs/trapped_steps.h"
 
 #include "addin/CZmStamp.h"
 #include "addin/hosts/IZmStampOpe.h"
-#include "stampbook/CZmStampError.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void dlgConfirmSecurity::Form_Load()
 {
     // Cleared first: a showing whose load fails must not report the OK of the one before.
     m_ok = false;
-    try {
+    Trapped(kFormLoadLocation, [&] {
         IZmStampOpe& ope = HostOpeOf(AddInObject(m_objZmStamp, kSource), kSource);
         chkStampProtect.Enabled(ope.IsEnabledStampProtect());
         chkStampVersionUp.Enabled(ope.IsEnabledStampVersionUp());
@@ -66,9 +66,7 @@ void dlgConfirmSecurity::Form_Load()
         chkStampProtect.Value(BoxState(*m_objStampProtectCheck()));
         chkStampVersionUp.Value(BoxState(*m_objStampVersionUpCheck()));
         chkStampVersionUpProtect.Value(BoxState(*m_objStampVersionUpProtectCheck()));
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
 }
 
 void dlgConfirmSecurity::OKButton_Click()

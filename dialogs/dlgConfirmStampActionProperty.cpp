@@ -1,7 +1,7 @@
 #include "dialogs/dlgConfirmStampActionProperty.h"
 
 #include "addin/CZmStamp.h"
-#include "stampbook/CZmStampError.h"
+#include "dialogs/trapped_steps.h"
 
 namespace {
 
@@ -45,11 +45,9 @@ void dlgConfirmStampActionProperty::Form_Load()
 {
     // Cleared first: a showing whose load fails must not report the OK of the one before.
     m_ok = false;
-    try {
+    Trapped(kFormLoadLocation, [&] {
         chkStampActionTargetClear.Value(m_objStampActionTargetClearCheck()->Bool() ? vbChecked : vbUnchecked);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
 }
 
 void dlgConfirmStampActionProperty::OKButton_Click()

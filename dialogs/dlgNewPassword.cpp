@@ -1,7 +1,7 @@
 #include "dialogs/dlgNewPassword.h"
 
+#include "dialogs/trapped_steps.h"
 #include "platform/ui/message_box.h"
-#include "stampbook/CZmStampError.h"
 #include "stampbook/modZmStamp.h"
 
 namespace {
@@ -67,11 +67,9 @@ void dlgNewPassword::FillBoxes()
 
 void dlgNewPassword::Form_Load()
 {
-    try {
+    Trapped(kFormLoadLocation, [&] {
         FillBoxes();
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
 }
 
 void dlgNewPassword::OKButton_Click()

@@ -1,7 +1,7 @@
 #include "dialogs/dlgNewStamp.h"
 
 #include "addin/CZmStamp.h"
-#include "stampbook/CZmStampError.h"
+#include "dialogs/trapped_steps.h"
 
 namespace {
 
@@ -56,11 +56,9 @@ void dlgNewStamp::Form_Load()
 {
     // Cleared first: a showing whose load fails must not report the OK of the one before.
     m_ok = false;
-    try {
+    Trapped(kFormLoadLocation, [&] {
         txtNewStampName.Text(m_name);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
 }
 
 void dlgNewStamp::OKButton_Click()

@@ -4,9 +4,9 @@
 #include "dialogs/add_in_object.h"
 #include "dialogs/approval_stamp_images.h"
 #include "dialogs/approval_stamp_items.h"
+#include "dialogs/trapped_steps.h"
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
-#include "stampbook/CZmStampError.h"
 
 #include <algorithm>
 #include <array>
@@ -82,16 +82,14 @@ void frmPropertyDocument::RemoveForm() { m_objZmStamp = ComPtr<CZmStamp>(); }
 
 void frmPropertyDocument::Form_Load()
 {
-    try {
+    Trapped(kFormLoadLocation, [&] {
         lvwApprovalStamps.AddColumn({kSeqKey, kSeqHeader, kSeqWidth});
         const auto items = ApprovalStampTextItems();
         for (std::size_t i = 0; i < items.size(); ++i)
             lvwApprovalStamps.AddColumn({items[i].key, items[i].name, kTextWidths[i]});
         lvwApprovalStamps.SmallIcons(ApprovalStampImageList());
         AddRecords(AddInObject(m_objZmStamp, kSource));
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
     // The rows read before a failure stay, in a window that still lays out.
     MeasureMargins();
     Move(std::max(0, (ScreenWidth() - Width()) / 2), std::max(0, (ScreenHeight() - Height()) / 2));

@@ -4,9 +4,9 @@
 #include "dialogs/add_in_object.h"
 #include "dialogs/approval_stamp_images.h"
 #include "dialogs/approval_stamp_items.h"
+#include "dialogs/trapped_steps.h"
 #include "platform/com/com_error.h"
 #include "platform/text/utf.h"
-#include "stampbook/CZmStampError.h"
 
 #include <string>
 
@@ -56,7 +56,7 @@ void frmStampInfo::RemoveForm() { m_objZmStamp = ComPtr<CZmStamp>(); }
 
 void frmStampInfo::Form_Load()
 {
-    try {
+    Trapped(kFormLoadLocation, [&] {
         const std::int16_t s = m_nSeq;
         const ApprovalStampRecord record = ReadApprovalStampRecord(AddInObject(m_objZmStamp, kSource), s);
         lvwStampInfo.SmallIcons(ApprovalStampImageList());
@@ -70,9 +70,7 @@ void frmStampInfo::Form_Load()
         lvwStampInfo.ForeColor(kBlack);
         lvwStampInfo.BackColor(record.trustID.empty() ? kWhite : kLightYellow);
         Move((ScreenWidth() - Width()) / 2, (ScreenHeight() - Height()) / 2);
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, kFormLoadLocation);
-    }
+    });
 }
 
 void frmStampInfo::cmdOK_Click() { Unload(); }
