@@ -2,8 +2,7 @@
 // host loads it from the registry, connects and disconnects it without a
 // complaint, and the document is saved whole. An add-in the user unloaded
 // stays unloaded.
-#include "tests/stampbook/user_data_folder.h"
-#include "tests/support/run_program.h"
+#include "tests/addin/perlinde_program.h"
 
 #include "platform/activation/class_activation.h"
 #include "platform/registry/registry_key.h"
@@ -19,24 +18,8 @@ struct DocumentCase {
     std::u16string hostKey;
 };
 
-class PerlindeRun : public UserDataFolder, public ::testing::WithParamInterface<DocumentCase> {
+class PerlindeRun : public PerlindeProgram, public ::testing::WithParamInterface<DocumentCase> {
 protected:
-    void SetUp() override
-    {
-        UserDataFolder::SetUp();
-        SetVariable("PERLINDE_HOST_STATE_DIR", m_root / "host");
-    }
-    zmtest::ProgramResult Perlinde(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), ZM_PERLINDE_PATH);
-        return zmtest::RunProgram(args);
-    }
-    fs::path Copy(const char* file)
-    {
-        const fs::path doc = m_root / file;
-        fs::copy_file(fs::path(ZM_OFFICE_DATA) / file, doc);
-        return doc;
-    }
     static std::uint32_t LoadBehavior(const DocumentCase& c)
     {
         RegistryKey key;

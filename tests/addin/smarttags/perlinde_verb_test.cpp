@@ -1,8 +1,7 @@
 // perlinde run --verb on real documents: a stamp name of the user's book
 // typed in a .docx or an .xlsx is recognised, and its verb puts the stamp
 // there; the recognised text is cleared only where the user asks for it.
-#include "tests/stampbook/user_data_folder.h"
-#include "tests/support/run_program.h"
+#include "tests/addin/perlinde_program.h"
 
 #include "host/object_model/host_object_impl.h"
 #include "host/ooxml/ooxml_document_opener.h"
@@ -25,24 +24,8 @@ struct VerbCase {
     bool textStays;
 };
 
-class PerlindeVerb : public UserDataFolder, public ::testing::WithParamInterface<VerbCase> {
+class PerlindeVerb : public PerlindeProgram, public ::testing::WithParamInterface<VerbCase> {
 protected:
-    void SetUp() override
-    {
-        UserDataFolder::SetUp();
-        SetVariable("PERLINDE_HOST_STATE_DIR", m_root / "host");
-    }
-    zmtest::ProgramResult Perlinde(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), ZM_PERLINDE_PATH);
-        return zmtest::RunProgram(args);
-    }
-    fs::path Copy(const char* file)
-    {
-        const fs::path doc = m_root / file;
-        fs::copy_file(fs::path(ZM_OFFICE_DATA) / file, doc);
-        return doc;
-    }
     // The text the smart tags see in the saved document.
     static std::u16string TextOf(const fs::path& doc, zm::host::HostKind kind)
     {
