@@ -9,7 +9,7 @@
 #include "host/ooxml/ooxml_document_opener.h"
 #include "host/ooxml/opc_package.h"
 #include "host/ooxml/word_document.h"
-#include "host/object_model/com_add_in.h"
+#include "tests/addin/commandbars/fake_com_add_in.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,19 +30,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-class BenchAddIn final : public zm::host::HostObject<zm::host::ICOMAddIn> {
-public:
-    std::u16string TypeName() override { return u"COMAddIn"; }
-    std::u16string ProgId() override { return u"Ardelix.dsrWord"; }
-    std::u16string Description() override { return u"Word アドイン電子スタンプ"; }
-    bool Connect() override { return true; }
-    ComPtr<IDispatch> Object() override { return m_object; }
-    void SetObject(ComPtr<IDispatch> object) override { m_object = std::move(object); }
-
-private:
-    ComPtr<IDispatch> m_object;
-};
 
 int Spawn(std::vector<std::string> args)
 {
@@ -94,7 +81,7 @@ void BM_StampActionOnASmallDocument(benchmark::State& state)
         auto stamp = ComPtr<CZmStamp>::Attach(new CZmStamp());
         CZmStampOpeWord ope;
         ope.Setup(app, stamp.Get());
-        stamp->Connection(app, zm::host::MakeHostObject<BenchAddIn>(), &ope);
+        stamp->Connection(app, zm::host::MakeHostObject<FakeComAddIn>(), &ope);
         if (width == 0)
             width = stamp->StampWidth();
         // A changed stamp: its picture is drawn anew, as after an edit.

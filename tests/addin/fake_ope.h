@@ -4,6 +4,7 @@
 #pragma once
 
 #include "addin/hosts/IZmStampOpe.h"
+#include "tests/addin/commandbars/fake_com_add_in.h"
 
 #include "host/object_model/com_add_in.h"
 #include "host/object_model/host_object_impl.h"
@@ -85,17 +86,3 @@ private:
     }
 };
 
-// The host's entry for the add-in, as the add-in object receives it.
-class FakeComAddIn final : public zm::host::HostObject<zm::host::ICOMAddIn> {
-public:
-    static ComPtr<zm::host::ICOMAddIn> Create() { return zm::host::MakeHostObject<FakeComAddIn>(); }
-    std::u16string TypeName() override { return u"COMAddIn"; }
-    std::u16string ProgId() override { return u"Ardelix.dsrWord"; }
-    std::u16string Description() override { return u"Word アドイン電子スタンプ"; }
-    bool Connect() override { return true; }
-    ComPtr<IDispatch> Object() override { return m_object; }
-    void SetObject(ComPtr<IDispatch> object) override { m_object = std::move(object); }
-
-private:
-    ComPtr<IDispatch> m_object;
-};

@@ -6,6 +6,7 @@
 
 class FakeComAddIn final : public zm::host::HostObject<zm::host::ICOMAddIn> {
 public:
+    static ComPtr<zm::host::ICOMAddIn> Create() { return zm::host::MakeHostObject<FakeComAddIn>(); }
     std::u16string TypeName() override { return u"COMAddIn"; }
     std::u16string ProgId() override { return u"Ardelix.dsrWord"; }
     std::u16string Description() override { return u"Word アドイン電子スタンプ"; }
