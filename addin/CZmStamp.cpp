@@ -177,7 +177,6 @@ void CZmStamp::FetchInstalledFonts()
 void CZmStamp::SetUpWithoutHost()
 {
     UserBook().Load();
-    FetchInstalledFonts();
 }
 
 std::u16string CZmStamp::GetStampImageFilePattern()

@@ -145,9 +145,13 @@ public:
     void SaveUserData();
     void SaveStampIndex();
     void SaveStampData();
-    // What a connection sets up that needs no host: the user's settings read
-    // and the installed fonts listed. For a stamp book used outside a host.
+    // What a connection sets up that needs no host, for a stamp book used
+    // outside a host: the user's settings read, and the installed fonts listed
+    // (apart, so that a listing of the book never starts the font catalog).
     void SetUpWithoutHost();
+    // Fills the thread's installed-font list through the shared form's seal
+    // control, unless an earlier connection on the thread did.
+    void FetchInstalledFonts();
 
     // Settings facade (CZmStamp_Facade.cpp): each forwards to the user
     // settings or the stamp book; no trap.
@@ -375,9 +379,6 @@ private:
     void LetWithRefresh(bool (CZmStampBook::*get)() const, void (CZmStampBook::*let)(bool), bool value);
     IZmStampOpe& ConnectedOpe(const char16_t* member);
     CZm_FileSystem& FileSystem();
-    // Fills the thread's installed-font list through the shared form's seal
-    // control, unless an earlier connection on the thread did.
-    void FetchInstalledFonts();
 
     Factories m_factories;
     IZmStampOpe* m_objOpe = nullptr;

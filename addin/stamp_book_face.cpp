@@ -12,14 +12,29 @@
 
 StampBookFace::StampBookFace(ComModule* module, IUnknown*) : DispatchedObject(module, nullptr)
 {
-    // As a connection does, without a host: the settings, then the installed fonts.
+    // As a connection does, without a host: the settings now, the installed fonts when
+    // a stamp is first read or drawn.
     m_objZmStamp = ComPtr<CZmStamp>::Attach(new CZmStamp(module));
+    m_bFontsWanted = true;
     try {
         m_objZmStamp->SetUpWithoutHost();
     } catch (const ComError& e) {
-        // The book works without the font list; its drawing reports a missing control itself.
         CZmStampError().ExceptionalMessage(e, u"CZmStampBook.Class_Initialize");
     }
+}
+
+CZmStampBook& StampBookFace::Book()
+{
+    if (m_bFontsWanted) {
+        m_bFontsWanted = false;
+        try {
+            m_objZmStamp->FetchInstalledFonts();
+        } catch (const ComError& e) {
+            // The book works without the font list; its drawing reports a missing control itself.
+            CZmStampError().ExceptionalMessage(e, u"CZmStampBook.Class_Initialize");
+        }
+    }
+    return Index();
 }
 
 StampBookFace::StampBookFace(ComPtr<CZmStamp> objZmStamp)
@@ -40,12 +55,12 @@ StampBookFace::~StampBookFace()
 
 HRESULT StampBookFace::LoadStampIndex()
 {
-    return GuardedCall([&] { Book().LoadStampIndex(); });
+    return GuardedCall([&] { Index().LoadStampIndex(); });
 }
 
 HRESULT StampBookFace::SaveStampIndex()
 {
-    return GuardedCall([&] { Book().SaveStampIndex(); });
+    return GuardedCall([&] { Index().SaveStampIndex(); });
 }
 
 HRESULT StampBookFace::LoadStampData(bool* pbLoaded)
@@ -60,7 +75,7 @@ HRESULT StampBookFace::SaveStampData(bool* pbSaved)
 
 HRESULT StampBookFace::get_SelectStamp(BSTR* pbstrLabel)
 {
-    return GuardedOut(pbstrLabel, [&] { return Book().SelectStamp(); });
+    return GuardedOut(pbstrLabel, [&] { return Index().SelectStamp(); });
 }
 
 HRESULT StampBookFace::put_SelectStamp(const BSTR& bstrLabel)
@@ -70,7 +85,7 @@ HRESULT StampBookFace::put_SelectStamp(const BSTR& bstrLabel)
 
 HRESULT StampBookFace::get_StampIndexModify(bool* pbModify)
 {
-    return GuardedOut(pbModify, [&] { return Book().StampIndexModify(); });
+    return GuardedOut(pbModify, [&] { return Index().StampIndexModify(); });
 }
 
 HRESULT StampBookFace::get_StampModify(bool* pbModify)
@@ -85,7 +100,7 @@ HRESULT StampBookFace::put_StampModify(bool bModify)
 
 HRESULT StampBookFace::get_BaseStampName(BSTR* pbstrLabel)
 {
-    return GuardedOut(pbstrLabel, [&] { return Book().StampNames().BaseStampName(); });
+    return GuardedOut(pbstrLabel, [&] { return Index().StampNames().BaseStampName(); });
 }
 
 HRESULT StampBookFace::get_StampNamesCount(std::int16_t* pnCount)
@@ -101,7 +116,7 @@ HRESULT StampBookFace::get_StampNames(std::int16_t nIndex, BSTR* pbstrLabel)
 HRESULT StampBookFace::IsStampLabel(const BSTR& bstrLabel, bool* pbIs)
 {
     return GuardedOut(pbIs, [&] {
-        return Book().StampNames().IsBaseStampName(bstrLabel) || Book().StampNames().IsKeyUsed(bstrLabel);
+        return Index().StampNames().IsBaseStampName(bstrLabel) || Index().StampNames().IsKeyUsed(bstrLabel);
     });
 }
 

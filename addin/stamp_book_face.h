@@ -18,7 +18,11 @@ public:
     explicit StampBookFace(ComPtr<CZmStamp> objZmStamp);
     // By name the book's own member set; the slots are those perlinde needs.
     static const DispatchTable<StampBookFace>& DispatchMembers();
-    CZmStampBook& Book() { return m_objZmStamp->StampBook(); }
+    // The book for anything that reads or draws a stamp: the creatable class lists the
+    // installed fonts first (once), as a connection does. Index() for what only the stamp
+    // index holds (labels, the selection), which needs no font.
+    CZmStampBook& Book();
+    CZmStampBook& Index() { return m_objZmStamp->StampBook(); }
     // Setup by name: the add-in object the book and its engine work for from now on.
     void SetupBy(IDispatch* objZmStamp);
     ComPtr<IDispatch> StampEngineFace();
@@ -49,6 +53,7 @@ private:
     ~StampBookFace() override;
 
     ComPtr<CZmStamp> m_objZmStamp;
+    bool m_bFontsWanted = false;
     // The add-in object of a Setup by name, kept while the face lives; when
     // the face goes, the book works for its own add-in object again.
     ComPtr<IDispatch> m_objSite;

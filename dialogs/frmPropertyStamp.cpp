@@ -181,7 +181,12 @@ void frmPropertyStamp::Form_Load()
     });
 }
 
-void frmPropertyStamp::Form_Activate() { pub_BringFormToFront(*this); }
+void frmPropertyStamp::Form_Activate()
+{
+    if (m_bPreviewStale)
+        PreviewStamp();
+    pub_BringFormToFront(*this);
+}
 
 void frmPropertyStamp::Form_Unload(int&)
 {

@@ -355,6 +355,9 @@ private:
     bool m_bStampPropertyModify = false;
     bool m_bSelectingStamp = false;
     bool m_bDesignPageLoaded = false;
+    // The preview of a hidden window is drawn when it is shown: the add-in loads the
+    // window at every connection, and most never show it.
+    bool m_bPreviewStale = false;
     // The design size of imgStamp in 1/100 mm: the full scale of the size sliders.
     std::int16_t m_nImageBoxWidth = 0;
     std::int16_t m_nImageBoxHeight = 0;

@@ -407,6 +407,9 @@ void frmPropertyStamp::PreviewStamp()
 {
     if (!m_bDesignPageLoaded)
         return;
+    m_bPreviewStale = !IsVisible();
+    if (m_bPreviewStale)
+        return;
     Trapped(kPreviewLocation, [&] {
         CZmStamp& stamp = AddInObject(m_objZmStamp, kSource);
         const std::u16string path = stamp.StampBook().StampFolderPath() + u"\\" + kPreviewFileName;

@@ -68,7 +68,7 @@ ComResult LoadModule(const std::string& path, const std::u16string& className, L
     if (access(path.c_str(), F_OK) != 0)
         return ComResult::Fail(CO_E_DLLNOTFOUND, u"The module " + upath + u" of the " + className +
                                                      u" does not exist. Reinstall it or register it again with zmregsvr.");
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         return ComResult::Fail(CO_E_ERRORINDLL, u"The module " + upath + u" of the " + className +

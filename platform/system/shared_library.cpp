@@ -23,7 +23,7 @@ ComResult LibrarySymbol(const std::string& path, const std::string& symbol, void
         file = (program.parent_path() / file).lexically_normal();
     }
     const std::u16string shown = zm::text::FromUtf8(file.string());
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         return ComResult::Fail(CO_E_DLLNOTFOUND, u"The library " + shown + u" cannot be loaded (" +

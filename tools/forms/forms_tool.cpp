@@ -238,10 +238,11 @@ const std::map<std::string, std::string> kPictureNames = {
     {"stamp-info", "frmStampInfo"}, {"new-stamp", "dlgNewStamp"}, {"new-password", "dlgNewPassword"},
     {"property-stamp", "frmPropertyStamp"}, {"user-settings", "frmPropertyUser"}, {"property-page", "ImpreskPpg"}, {"control-about", "ImpreskAboutDlg"}};
 
-// The tab control of a form with more than one tab, else nullptr.
+// The tab control of a form with more than one tab, else nullptr. The form is shown
+// (modeless, nobody answers it) as a user sees it: a window draws some parts only then.
 zm::forms::TabStrip* TabsOf(zm::forms::Form& form)
 {
-    form.Load();
+    form.Show(zm::forms::vbModeless);
     for (zm::forms::Control* c : form.Controls())
         if (c->Kind() == zm::forms::ControlKind::TabStrip) {
             auto* tabs = static_cast<zm::forms::TabStrip*>(c);
