@@ -66,20 +66,26 @@ struct ControlsOptions {
     std::string host = "word";
 };
 
-// Each runs its command and answers the exit code.
+// Each runs its command and answers the exit code. The commands on documents (the host
+// and its readers) and those on the stamp book alone (through the add-in module) are
+// modules of their own, so that listing or drawing a stamp loads no host. Each module
+// (in lib/ beside the program's bin/) exports a function that answers its table.
 struct CommandTable {
     int (*stamp)(const StampOptions&);
     int (*info)(const InfoOptions&);
     int (*run)(const RunOptions&);
-    int (*render)(const RenderOptions&);
-    int (*stamps)();
     int (*controls)(const ControlsOptions&);
+
+    static constexpr char kModule[] = "libPerlindeCommands.so";
+    static constexpr char kExport[] = "PerlindeCommandTable";
 };
 
-// The commands' module (in lib/ beside the program's bin/) and the function it exports that
-// answers its table.
-constexpr char kCommandsModule[] = "libPerlindeCommands.so";
-constexpr char kCommandTableExport[] = "PerlindeCommandTable";
-using CommandTableFn = const CommandTable* (*)();
+struct BookCommandTable {
+    int (*render)(const RenderOptions&);
+    int (*stamps)();
+
+    static constexpr char kModule[] = "libPerlindeBookCommands.so";
+    static constexpr char kExport[] = "PerlindeBookCommandTable";
+};
 
 } // namespace zm::host::commands

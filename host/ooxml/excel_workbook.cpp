@@ -306,8 +306,8 @@ PictureShape ExcelWorkbook::AddPicture(int sheet, const PictureFile& picture, fl
     // Ids are unique in the part and not given twice while it is open.
     std::int32_t& last = m_lastIds[ws.internal_object()];
     std::int32_t id = last + 1;
-    for (pugi::xpath_node x : ws.select_nodes(".//*[local-name()='cNvPr']"))
-        id = std::max(id, x.node().attribute("id").as_int() + 1);
+    for (pugi::xml_node x : XmlPart::Descendants(ws, "cNvPr"))
+        id = std::max(id, x.attribute("id").as_int() + 1);
     last = id;
     std::string xdr = XmlPart::Prefix(ws, kXdr, "xdr");
     std::string markup = "<" + xdr + "oneCellAnchor xmlns:" + xdr.substr(0, xdr.size() - 1) + "=\"" + kXdr +

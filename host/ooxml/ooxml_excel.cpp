@@ -86,8 +86,8 @@ public:
             for (int r : rows)
                 for (int c : cols)
                     look(CellRef{r, c});
-            for (pugi::xpath_node x : data.select_nodes(".//*[local-name()='c']"))
-                if (auto c = CellRef::Parse(x.node().attribute("r").value()); c && m_area.Contains(*c))
+            for (pugi::xml_node x : XmlPart::Descendants(data, "c"))
+                if (auto c = CellRef::Parse(x.attribute("r").value()); c && m_area.Contains(*c))
                     look(*c);
             return mixed ? Variant::Null() : Variant(*seen);
         });
@@ -103,9 +103,9 @@ public:
         Guard([&] {
             pugi::xml_node data = XmlPart::Child(SheetRoot(), "sheetData");
             std::vector<pugi::xml_node> cells;
-            for (pugi::xpath_node x : data.select_nodes(".//*[local-name()='c']"))
-                if (auto c = CellRef::Parse(x.node().attribute("r").value()); c && m_area.Contains(*c))
-                    cells.push_back(x.node());
+            for (pugi::xml_node x : XmlPart::Descendants(data, "c"))
+                if (auto c = CellRef::Parse(x.attribute("r").value()); c && m_area.Contains(*c))
+                    cells.push_back(x);
             if (m_host->excel->IsProtected(m_sheet))
                 for (pugi::xml_node c : cells)
                     if (m_host->excel->Locked(m_sheet, *CellRef::Parse(c.attribute("r").value())))

@@ -74,8 +74,8 @@ PictureShape PowerPointPresentation::AddPicture(int slide, const PictureFile& pi
     // Ids are unique in the part and not given twice while it is open.
     std::int32_t& last = m_lastIds[tree.internal_object()];
     std::int32_t id = last + 1;
-    for (pugi::xpath_node x : tree.select_nodes(".//*[local-name()='cNvPr']"))
-        id = std::max(id, x.node().attribute("id").as_int() + 1);
+    for (pugi::xml_node x : XmlPart::Descendants(tree, "cNvPr"))
+        id = std::max(id, x.attribute("id").as_int() + 1);
     last = id;
     pugi::xml_node root = tree.root().find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     std::string p = XmlPart::Prefix(root, kP, "p");

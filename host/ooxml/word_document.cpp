@@ -13,6 +13,19 @@ namespace zm::ooxml {
 
 namespace {
 
+// Whether a bookmark in `body` has this name (its name attribute, whatever its prefix).
+bool HasBookmark(pugi::xml_node body, std::string_view name)
+{
+    for (pugi::xml_node b : XmlPart::Descendants(body, "bookmarkStart"))
+        for (pugi::xml_attribute a : b.attributes()) {
+            std::string_view attribute = a.name();
+            attribute.remove_prefix(attribute.find(':') + 1);   // npos + 1 removes nothing
+            if (attribute == "name" && a.value() == name)
+                return true;
+        }
+    return false;
+}
+
 constexpr const char* kOfficeDocumentRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr const char* kSettingsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 constexpr const char* kSettingsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
@@ -130,9 +143,9 @@ pugi::xml_node WordDocument::Body()
 std::vector<pugi::xml_node> WordDocument::Paragraphs()
 {
     std::vector<pugi::xml_node> out;
-    for (pugi::xpath_node x : Body().select_nodes(".//*[local-name()='p']"))
-        if (!InsideTextBox(x.node()))
-            out.push_back(x.node());
+    for (pugi::xml_node x : XmlPart::Descendants(Body(), "p"))
+        if (!InsideTextBox(x))
+            out.push_back(x);
     return out;
 }
 
@@ -273,10 +286,7 @@ void WordDocument::Select(const WordSelection& selection)
         (selection.paragraph < 1 || selection.paragraph > ParagraphCount()))
         throw PackageError("The document \"" + name + "\" has no paragraph " + std::to_string(selection.paragraph) +
                            " (it has " + std::to_string(ParagraphCount()) + ").");
-    if (selection.kind == WordSelection::Kind::Bookmark && selection.bookmark.find('\'') != std::string::npos)
-        throw PackageError("A bookmark name cannot hold a quote.");
-    if (selection.kind == WordSelection::Kind::Bookmark &&
-        !Body().select_node(("//*[local-name()='bookmarkStart'][@*[local-name()='name']='" + selection.bookmark + "']").c_str()))
+    if (selection.kind == WordSelection::Kind::Bookmark && !HasBookmark(Body(), selection.bookmark))
         throw PackageError("The document \"" + name + "\" has no bookmark \"" + selection.bookmark + "\".");
     if (selection.kind == WordSelection::Kind::Offset &&
         (selection.offset < 0 || selection.offset >= static_cast<int>(MainText().size())))
@@ -293,8 +303,8 @@ pugi::xml_node WordDocument::SelectionParagraph(pugi::xml_node& after)
     case WordSelection::Kind::Paragraph:
         return Paragraphs()[static_cast<std::size_t>(m_selection.paragraph - 1)];
     case WordSelection::Kind::Bookmark: {
-        for (pugi::xpath_node x : body.select_nodes(".//*[local-name()='bookmarkStart']")) {
-            pugi::xml_node b = x.node();
+        for (pugi::xml_node x : XmlPart::Descendants(body, "bookmarkStart")) {
+            pugi::xml_node b = x;
             if (std::string_view(b.attribute((w + "name").c_str()).value()) != m_selection.bookmark)
                 continue;
             if (XmlPart::LocalName(b.parent()) == "p") {
@@ -354,8 +364,8 @@ std::int32_t WordDocument::NextDrawingId()
     for (const std::string& part : parts) {
         if (!m_package.HasPart(part))
             continue;
-        for (pugi::xpath_node x : m_package.Xml(part).select_nodes("//*[local-name()='docPr']"))
-            id = std::max(id, x.node().attribute("id").as_int());
+        for (pugi::xml_node x : XmlPart::Descendants(m_package.Xml(part), "docPr"))
+            id = std::max(id, x.attribute("id").as_int());
     }
     return m_lastId = id + 1;
 }
@@ -425,18 +435,18 @@ PictureShape WordDocument::AddFloatingPicture(const PictureFile& picture)
 std::vector<PictureShape> WordDocument::Shapes()
 {
     std::vector<PictureShape> out;
-    for (pugi::xpath_node x : m_package.Xml(m_main).select_nodes("//*[local-name()='anchor']"))
-        if (XmlPart::LocalName(x.node().parent()) == "drawing")
-            out.emplace_back(PictureShape::Where::WordAnchor, x.node());
+    for (pugi::xml_node x : XmlPart::Descendants(m_package.Xml(m_main), "anchor"))
+        if (XmlPart::LocalName(x.parent()) == "drawing")
+            out.emplace_back(PictureShape::Where::WordAnchor, x);
     return out;
 }
 
 std::vector<PictureShape> WordDocument::InlineShapes()
 {
     std::vector<PictureShape> out;
-    for (pugi::xpath_node x : m_package.Xml(m_main).select_nodes("//*[local-name()='inline']"))
-        if (XmlPart::LocalName(x.node().parent()) == "drawing")
-            out.emplace_back(PictureShape::Where::WordInline, x.node());
+    for (pugi::xml_node x : XmlPart::Descendants(m_package.Xml(m_main), "inline"))
+        if (XmlPart::LocalName(x.parent()) == "drawing")
+            out.emplace_back(PictureShape::Where::WordInline, x);
     return out;
 }
 

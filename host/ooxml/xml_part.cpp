@@ -73,6 +73,26 @@ pugi::xml_node XmlPart::Child(pugi::xml_node parent, std::string_view local)
     return {};
 }
 
+std::vector<pugi::xml_node> XmlPart::Descendants(pugi::xml_node root, std::string_view local)
+{
+    std::vector<pugi::xml_node> out;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && LocalName(n) == local)
+            out.push_back(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != root && !n.next_sibling())
+            n = n.parent();
+        if (n == root)
+            break;
+        n = n.next_sibling();
+    }
+    return out;
+}
+
 pugi::xml_node XmlPart::InsertInOrder(pugi::xml_node parent, const std::string& name,
                                       std::initializer_list<std::string_view> before)
 {

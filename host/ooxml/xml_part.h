@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zm::ooxml {
 
@@ -21,8 +22,10 @@ public:
     static std::string Prefix(pugi::xml_node root, const char* uri, const char* preferred);
     // The local part of an element name ("body" for "w:body").
     static std::string_view LocalName(pugi::xml_node node);
-    // First child / all descendants with the given local name, whatever the prefix.
+    // First child / all descendant elements (in document order) with the given local name,
+    // whatever the prefix. A walk of the tree: an XPath query of the same costs many times more.
     static pugi::xml_node Child(pugi::xml_node parent, std::string_view local);
+    static std::vector<pugi::xml_node> Descendants(pugi::xml_node root, std::string_view local);
     // Inserts child into parent after the last existing child whose local name is one of
     // `before` (the elements the schema puts ahead of it), else as the first child.
     static pugi::xml_node InsertInOrder(pugi::xml_node parent, const std::string& name,

@@ -16,11 +16,11 @@ const std::vector<std::string> kHostNames{"word", "excel", "powerpoint"};
 const std::string kAnswerButtons = "ok, cancel, yes, no, abort, retry, ignore";
 
 // Runs the table's command with the options the command line filled in.
-template <typename Options>
-std::function<int()> RunsWith(int (*CommandTable::*command)(const Options&), std::shared_ptr<Options> options)
+template <typename Table, typename Options>
+std::function<int()> RunsWith(int (*Table::*command)(const Options&), std::shared_ptr<Options> options)
 {
     return [command, options] {
-        return WithCommands([&](const CommandTable& c) { return (c.*command)(*options); });
+        return WithCommands<Table>([&](const Table& c) { return (c.*command)(*options); });
     };
 }
 
@@ -150,14 +150,14 @@ Subcommand AddRenderCommand(CLI::App& app)
                     "else ~/.config/Zelmarc/Perlinde); a new book starts with the base stamp \"*\" and its "
                     "defaults. The seal control is registered on first use.\n"
                     "Exit status: 0 drawn; 1 the stamp could not be drawn; 2 wrong usage.");
-    return Subcommand{command, RunsWith(&CommandTable::render, options)};
+    return Subcommand{command, RunsWith(&BookCommandTable::render, options)};
 }
 
 Subcommand AddStampsCommand(CLI::App& app)
 {
     CLI::App* command = app.add_subcommand("stamps", "List the stamps of your stamp book; \">\" marks the selected one.");
     command->footer("Exit status: 0 listed; 2 wrong usage.");
-    return Subcommand{command, [] { return WithCommands([&](const CommandTable& c) { return c.stamps(); }); }};
+    return Subcommand{command, [] { return WithCommands<BookCommandTable>([](const BookCommandTable& c) { return c.stamps(); }); }};
 }
 
 } // namespace zm::host::commands

@@ -192,13 +192,18 @@ TEST_F(PerlindeRun, WithoutItsCommandsModuleTheProgramStillHelpsAndSaysWhatIsMis
     RunResult help = zmtest::RunProgram({(bin / "perlinde").string(), "stamp", "--help"});
     EXPECT_EQ(help.exitCode, 0) << help.output;
     EXPECT_NE(help.output.find("--stamp"), std::string::npos) << help.output;
-    RunResult stamps = zmtest::RunProgram({(bin / "perlinde").string(), "stamps"});
-    EXPECT_EQ(stamps.exitCode, 1) << stamps.output;
-    EXPECT_NE(stamps.output.find((std::filesystem::path(m_root.Path()) / "lib" / "libPerlindeCommands.so").string() +
-                                 " cannot be loaded"),
-              std::string::npos)
-        << stamps.output;
-    EXPECT_NE(stamps.output.find("reinstall"), std::string::npos) << stamps.output;
+    const std::pair<std::vector<std::string>, const char*> commands[] = {
+        {{"stamps"}, "libPerlindeBookCommands.so"}, {{"info", "a.docx"}, "libPerlindeCommands.so"}};
+    for (const auto& [arguments, module] : commands) {
+        std::vector<std::string> argv{(bin / "perlinde").string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        RunResult run = zmtest::RunProgram(argv);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find((std::filesystem::path(m_root.Path()) / "lib" / module).string() + " cannot be loaded"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("reinstall"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace

@@ -176,11 +176,12 @@ TEST_F(PerlindeStamp, InfoOfADocumentWithoutStampsAndOfNoDocument)
     EXPECT_EQ(Perlinde({"info", (m_folder.Path() / "notes.txt").string()}).exitCode, 2);
 }
 
-// Batch commands never load the windows' library nor Qt: the dynamic loader lists every
-// library it opens (LD_DEBUG=files), the commands' module among them.
+// Batch commands never load the windows' library nor Qt, and the stamp book's commands
+// load no host (its package, XML and hashing libraries): the dynamic loader lists every
+// library it opens (LD_DEBUG=files), the command's module among them.
 class BatchCommand : public PerlindeStamp, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(BatchCommand, LoadsNoWindowLibrary)
+TEST_P(BatchCommand, LoadsOnlyTheLibrariesOfItsKind)
 {
     const auto doc = m_folder.Copy("report.docx");
     const std::map<std::string, std::vector<std::string>> commands{
@@ -189,11 +190,15 @@ TEST_P(BatchCommand, LoadsNoWindowLibrary)
         {"info", {"info", doc.string()}},
         {"stamp", {"stamp", doc.string()}},
     };
+    const bool onTheBook = GetParam() == std::string("stamps") || GetParam() == std::string("render");
     setenv("LD_DEBUG", "files", 1);
     auto run = Perlinde(commands.at(GetParam()));
     unsetenv("LD_DEBUG");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_NE(run.output.find("libPerlindeCommands.so"), std::string::npos) << run.output;
+    ASSERT_NE(run.output.find(onTheBook ? "libPerlindeBookCommands.so" : "libPerlindeCommands.so"), std::string::npos)
+        << run.output;
+    for (const char* hostOnly : {"libPerlindeCommands.so", "libpugixml", "libcrypto"})
+        EXPECT_EQ(run.output.find(hostOnly) == std::string::npos, onTheBook) << hostOnly << "\n" << run.output;
     EXPECT_EQ(run.output.find("libzmqt.so"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("libQt6"), std::string::npos) << run.output;
 }

@@ -112,6 +112,7 @@ TEST(WordDocument, SelectionsThatAreNotThereAreRefused)
     EXPECT_THROW(doc.Select({WordSelection::Kind::Bookmark, 0, "nowhere"}), PackageError);
 }
 
+// Any name Word allows, quotes too.
 TEST(WordDocument, ABookmarkSelectsTheSpotAfterItsStart)
 {
     TempFolder tmp;
@@ -122,8 +123,8 @@ TEST(WordDocument, ABookmarkSelectsTheSpotAfterItsStart)
     pugi::xml_node p2 = xml.select_nodes("//w:body/w:p")[1].node();
     pugi::xml_node b = p2.prepend_child("w:bookmarkStart");
     b.append_attribute("w:id") = "7";
-    b.append_attribute("w:name") = "Seal";
-    doc.Select({WordSelection::Kind::Bookmark, 0, "Seal"});
+    b.append_attribute("w:name") = "Jo's \"seal\"";
+    doc.Select({WordSelection::Kind::Bookmark, 0, "Jo's \"seal\""});
     PictureShape s = doc.AddInlinePicture(PictureFile(Data("seal-10x5.bmp")));
     EXPECT_EQ(s.Frame().parent().parent().previous_sibling(), b);
     EXPECT_EQ(pkg.Types().Of("word/media/perlinde1.bmp"), "image/bmp");
