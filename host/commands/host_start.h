@@ -5,6 +5,7 @@
 // reported (the host then starts without it).
 #pragma once
 
+#include "platform/gdi/font_engine.h"
 #include "platform/ui/message_box.h"
 
 #include <functional>
@@ -31,6 +32,8 @@ public:
     HostStart& operator=(const HostStart&) = delete;
 
 private:
+    // First: every connection of the add-in lists the installed fonts.
+    zm::gdi::FontEngine::Preload m_fonts;
     bool m_windows = false;
     std::shared_ptr<zm::ui::MessageBoxPort> m_previous;
     std::shared_ptr<zm::forms::FormDisplay> m_previousDisplay;

@@ -10,6 +10,7 @@
 #include "platform/com/error_info.h"
 #include "platform/fso/file_system_object.h"
 #include "platform/fso/native_path.h"
+#include "platform/gdi/font_engine.h"
 #include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 #include "platform/ui/console_message_box.h"
@@ -128,6 +129,7 @@ ComPtr<_CZmStampBook> OpenStampBook()
 
 int RenderStamp(const RenderOptions& o)
 {
+    const zm::gdi::FontEngine::Preload fonts;
     const ComPtr<_CZmStampBook> book = OpenStampBook();
     bool ok = false;
     Check(book->LoadStampIndex(), u"The stamp index could not be read");

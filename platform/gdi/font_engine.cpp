@@ -229,6 +229,14 @@ FontEngine& FontEngine::Instance()
     return *engine;
 }
 
+// Reading fontconfig's configuration is a large part of a drawing command's start-up.
+FontEngine::Preload::Preload() : m_thread([] { Instance(); }) {}
+
+FontEngine::Preload::~Preload()
+{
+    m_thread.join();
+}
+
 FontEngine::FontEngine() : m_impl(std::make_unique<Impl>())
 {
     if (FT_Init_FreeType(&m_impl->ft) != 0)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/log_font.h"
@@ -26,6 +27,19 @@ struct FontFamilyEntry {
 class FontEngine {
 public:
     static FontEngine& Instance();
+    // Loads the installed-font catalog on a thread of its own, for a program about to draw:
+    // its other start-up goes on meanwhile and Instance() waits for the load. The end of the
+    // object waits for the thread, so the load never outlives the caller's scope.
+    class Preload {
+    public:
+        Preload();
+        ~Preload();
+        Preload(const Preload&) = delete;
+        Preload& operator=(const Preload&) = delete;
+
+    private:
+        std::thread m_thread;
+    };
 
     // Installed families in ascending face-name order. A face that covers Japanese is reported
     // with kShiftJisCharset and then, when it also covers Latin text, again with kAnsiCharset;
