@@ -204,17 +204,17 @@ HRESULT ImpreskCtl::SetExtent(const SizeL& size)
 
 int ImpreskCtl::ExtentPixelsX() const
 {
-    return impresk::HimetricToPixels(m_sizeExtent.cx, zm::gdi::CreateDisplaySurface()->LogPixelsX());
+    return impresk::HimetricToPixels(m_sizeExtent.cx, zm::gdi::kDisplayLogPixels);
 }
 
 int ImpreskCtl::ExtentPixelsY() const
 {
-    return impresk::HimetricToPixels(m_sizeExtent.cy, zm::gdi::CreateDisplaySurface()->LogPixelsY());
+    return impresk::HimetricToPixels(m_sizeExtent.cy, zm::gdi::kDisplayLogPixels);
 }
 
 int ImpreskCtl::FrameWidthPixels() const
 {
-    return impresk::HimetricToPixels(m_nFrameWidth, zm::gdi::CreateDisplaySurface()->LogPixelsX());
+    return impresk::HimetricToPixels(m_nFrameWidth, zm::gdi::kDisplayLogPixels);
 }
 
 // ---- stock properties ----

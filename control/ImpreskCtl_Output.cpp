@@ -18,8 +18,7 @@ using impresk::BmpFileImage;
 
 std::unique_ptr<zm::gdi::RasterSurface> ImpreskCtl::PrepareStampRaster(int width, int height) const
 {
-    const int dpi = zm::gdi::CreateDisplaySurface()->LogPixelsX();
-    return zm::gdi::CreateRasterSurface(width, height, zm::gdi::DeviceTechnology::Memory, dpi);
+    return zm::gdi::CreateRasterSurface(width, height, zm::gdi::DeviceTechnology::Memory, zm::gdi::kDisplayLogPixels);
 }
 
 bool ImpreskCtl::RenderStampBitmap()
@@ -40,6 +39,12 @@ bool ImpreskCtl::RenderStampBitmap()
     BmpFileImage::WriteHeaders(m_pPictureFileImage, width, height);
 
     std::unique_ptr<zm::gdi::RasterSurface> raster = PrepareStampRaster(width, height);
+    if (!raster && width > 0 && height > 0) {
+        // No raster for a picture that has pixels (the raster back end is missing): no
+        // picture at all rather than one of blank pixels.
+        m_pPictureFileImage.clear();
+        return false;
+    }
     if (!raster) return true;   // headers only: an extent under one pixel
     const Rect r{0, 0, width, height};
     raster->FillRect(r, Translate(m_clrBackColor));

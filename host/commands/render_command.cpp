@@ -71,6 +71,7 @@ ImpreskData ChosenFormat(const RenderOptions& o)
 }
 
 constexpr std::uintmax_t kBitmapHeadersSize = 54;
+constexpr std::int16_t kOneMillimetre = 100;   // in 0.01 mm: several pixels, never under one
 
 void Check(HRESULT hr, const char16_t* what);
 
@@ -87,6 +88,9 @@ std::u16string NoPictureMessage(_CZmStampBook& book)
         what = u"its StampWidth is " + U16(std::to_string(width));
     if (height <= 0)
         what += (what.empty() ? u"its StampHeight is " : u" and its StampHeight ") + U16(std::to_string(height));
+    if (what.empty() && width >= kOneMillimetre && height >= kOneMillimetre)
+        return u"The seal control drew no picture of the stamp \"" + selected + u"\" (" + U16(std::to_string(width)) +
+               u" x " + U16(std::to_string(height)) + u" in 0.01 mm); the message above says why.";
     if (what.empty())
         what = u"its StampWidth " + U16(std::to_string(width)) + u" and StampHeight " + U16(std::to_string(height)) +
                u" give a picture under one pixel";

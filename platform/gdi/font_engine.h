@@ -1,10 +1,9 @@
-// The process's font engine: fontconfig for finding faces, FreeType for their outlines and
-// metrics. Every face is opened once and kept until the process ends, so drawing never opens
-// a font file. Thread-safe.
+// The process's font engine: the installed fonts and their faces, as the raster back end
+// (fontconfig, FreeType) finds them. Every face is opened once and kept until the process
+// ends, so drawing never opens a font file. Thread-safe.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +25,8 @@ struct FontFamilyEntry {
 
 class FontEngine {
 public:
+    // The raster back end's, loaded on the first call (a program that looks up no font never
+    // loads the font libraries).
     static FontEngine& Instance();
     // Loads the installed-font catalog on a thread of its own, for a program about to draw:
     // its other start-up goes on meanwhile and Instance() waits for the load. The end of the
@@ -46,27 +47,24 @@ public:
     // other faces once with kAnsiCharset. charSet kDefaultCharset lists every character set,
     // another value only that one; a non-empty face lists only that family. Vertical-writing
     // faces ("@" names) are never reported.
-    std::vector<FontFamilyEntry> EnumerateFamilies(std::uint8_t charSet, std::u16string_view face = {});
+    virtual std::vector<FontFamilyEntry> EnumerateFamilies(std::uint8_t charSet, std::u16string_view face = {}) = 0;
 
     // The installed family a face name resolves to, after the substitution table
     // ("ＭＳ Ｐゴシック" -> "IPAPGothic" and the like); an unknown name asked for in the
     // Japanese character set resolves to the default Japanese face. Empty when no face is installed.
-    std::u16string ResolveFamily(std::u16string_view face, std::uint8_t charSet = kDefaultCharset);
+    virtual std::u16string ResolveFamily(std::u16string_view face, std::uint8_t charSet = kDefaultCharset) = 0;
 
     // Face for a family (opened on first use), or the default face; nullptr only when no
     // font is installed at all. bold/italic pick the face's style when it has one.
-    const FontFace* FindFace(std::u16string_view family, bool bold, bool italic);
+    virtual const FontFace* FindFace(std::u16string_view family, bool bold, bool italic) = 0;
     // First face in the fallback order of `primary` that has the character, or nullptr.
-    const FontFace* FaceForChar(const FontFace* primary, char32_t ch);
+    virtual const FontFace* FaceForChar(const FontFace* primary, char32_t ch) = 0;
 
-    struct Impl;
-    FontEngine();
-    ~FontEngine();
+protected:
+    FontEngine() = default;
+    virtual ~FontEngine() = default;
     FontEngine(const FontEngine&) = delete;
     FontEngine& operator=(const FontEngine&) = delete;
-
-private:
-    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace zm::gdi

@@ -1,5 +1,6 @@
 // One opened font file, kept for the life of the process: its character map, design-unit
-// advances and vertical metrics read once, and the cairo faces that draw it.
+// advances and vertical metrics, read once by the raster back end that opened it (which
+// also keeps what draws it).
 #pragma once
 
 #include <cstddef>
@@ -9,18 +10,24 @@
 #include <unordered_map>
 #include <vector>
 
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 namespace zm::gdi {
 
 class Font;
 
 class FontFace {
 public:
-    // Takes ownership of ft; never destroyed (faces live until the process ends).
-    FontFace(FT_Face ft, std::u16string family, bool bold, bool italic);
+    // In design units; ascender and underline position positive up, the others down.
+    struct Metrics {
+        int unitsPerEm = 1000;
+        int ascender = 800;
+        int descender = 200;
+        int averageWidth = 500;
+        int underlinePosition = 100;   // below the baseline, positive down
+        int underlineThickness = 50;
+        int strikeoutPosition = 250;   // above the baseline
+        int strikeoutThickness = 50;
+    };
+
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
@@ -28,14 +35,14 @@ public:
     bool Bold() const { return m_bold; }
     bool Italic() const { return m_italic; }
 
-    int UnitsPerEm() const { return m_unitsPerEm; }
-    int Ascender() const { return m_ascender; }     // design units, positive up
-    int Descender() const { return m_descender; }   // design units, positive down
-    int AverageWidth() const { return m_averageWidth; }
-    int UnderlinePosition() const { return m_underlinePosition; }   // below the baseline, positive down
-    int UnderlineThickness() const { return m_underlineThickness; }
-    int StrikeoutPosition() const { return m_strikeoutPosition; }   // above the baseline
-    int StrikeoutThickness() const { return m_strikeoutThickness; }
+    int UnitsPerEm() const { return m_metrics.unitsPerEm; }
+    int Ascender() const { return m_metrics.ascender; }
+    int Descender() const { return m_metrics.descender; }
+    int AverageWidth() const { return m_metrics.averageWidth; }
+    int UnderlinePosition() const { return m_metrics.underlinePosition; }
+    int UnderlineThickness() const { return m_metrics.underlineThickness; }
+    int StrikeoutPosition() const { return m_metrics.strikeoutPosition; }
+    int StrikeoutThickness() const { return m_metrics.strikeoutThickness; }
 
     // 0 when the face has no glyph for the character.
     std::uint32_t GlyphIndex(char32_t ch) const;
@@ -44,26 +51,19 @@ public:
     // on hinting or on the rasteriser.
     int Advance(std::uint32_t glyph, int em) const;
 
-    // The cairo face for drawing; with syntheticBold one that emboldens the outlines.
-    cairo_font_face_t* CairoFace(bool syntheticBold) const;
+protected:
+    // Faces are made by the raster back end only, and never destroyed.
+    FontFace(std::u16string family, bool bold, bool italic, const Metrics& metrics,
+             std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances);
+    virtual ~FontFace() = default;
 
 private:
-    FT_Face m_ft;
     std::u16string m_family;
     bool m_bold;
     bool m_italic;
-    int m_unitsPerEm = 1000;
-    int m_ascender = 800;
-    int m_descender = 200;
-    int m_averageWidth = 500;
-    int m_underlinePosition = 100;
-    int m_underlineThickness = 50;
-    int m_strikeoutPosition = 250;
-    int m_strikeoutThickness = 50;
+    Metrics m_metrics;
     std::unordered_map<char32_t, std::uint32_t> m_cmap;
     std::vector<std::uint16_t> m_advances;
-    cairo_font_face_t* m_cairo = nullptr;
-    cairo_font_face_t* m_cairoBold = nullptr;
 };
 
 // A glyph of a laid-out run: which face draws it and its pen position from the run's start.

@@ -176,10 +176,43 @@ TEST_F(PerlindeStamp, InfoOfADocumentWithoutStampsAndOfNoDocument)
     EXPECT_EQ(Perlinde({"info", (m_folder.Path() / "notes.txt").string()}).exitCode, 2);
 }
 
-// Batch commands never load the windows' library nor Qt, and the stamp book's commands
-// load no host (its package, XML and hashing libraries): the dynamic loader lists every
-// library it opens (LD_DEBUG=files), the command's module among them.
-class BatchCommand : public PerlindeStamp, public ::testing::WithParamInterface<const char*> {};
+// An installation that lost its raster back end still lists the stamp book; a drawing
+// fails, naming the missing library, and leaves no picture.
+TEST_F(PerlindeStamp, WithoutTheRasterBackEndNothingIsDrawnAndTheUserIsToldWhy)
+{
+    const std::filesystem::path root = m_folder.Path() / "installation";
+    const std::filesystem::path built = std::filesystem::path(ZMTEST_PERLINDE_PATH).parent_path().parent_path();
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "lib");
+    std::filesystem::copy_file(ZMTEST_PERLINDE_PATH, root / "bin" / "perlinde");
+    for (const auto& e : std::filesystem::directory_iterator(built / "lib"))
+        if (e.path().extension() == ".so" && e.path().filename() != "libzmraster.so")
+            std::filesystem::copy_file(e.path(), root / "lib" / e.path().filename());
+    const std::string program = (root / "bin" / "perlinde").string();
+
+    EXPECT_EQ(zmtest::RunProgram({program, "stamps"}).exitCode, 0);
+    for (const char* format : {"png", "bmp"}) {
+        const std::filesystem::path picture = m_folder.Path() / (std::string("stamp.") + format);
+        auto render = zmtest::RunProgram({program, "render", "--format", format, "-o", picture.string()});
+        EXPECT_EQ(render.exitCode, 1) << render.output;
+        EXPECT_NE(render.output.find((root / "lib" / "libzmraster.so").string() + " cannot be loaded"), std::string::npos)
+            << render.output;
+        EXPECT_NE(render.output.find("reinstall"), std::string::npos) << render.output;
+        EXPECT_FALSE(std::filesystem::exists(picture));
+    }
+}
+
+// Batch commands never load the windows' library nor Qt; the stamp book's commands load no
+// host (its package, XML and hashing libraries); only a command that draws loads the raster
+// back end (cairo, FreeType, fontconfig). The dynamic loader lists every library it opens
+// (LD_DEBUG=files), the command's module among them.
+struct BatchCase {
+    const char* name;
+    bool onTheBook;
+    bool draws;
+};
+
+class BatchCommand : public PerlindeStamp, public ::testing::WithParamInterface<BatchCase> {};
 
 TEST_P(BatchCommand, LoadsOnlyTheLibrariesOfItsKind)
 {
@@ -190,20 +223,25 @@ TEST_P(BatchCommand, LoadsOnlyTheLibrariesOfItsKind)
         {"info", {"info", doc.string()}},
         {"stamp", {"stamp", doc.string()}},
     };
-    const bool onTheBook = GetParam() == std::string("stamps") || GetParam() == std::string("render");
+    const BatchCase& c = GetParam();
     setenv("LD_DEBUG", "files", 1);
-    auto run = Perlinde(commands.at(GetParam()));
+    auto run = Perlinde(commands.at(c.name));
     unsetenv("LD_DEBUG");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_NE(run.output.find(onTheBook ? "libPerlindeBookCommands.so" : "libPerlindeCommands.so"), std::string::npos)
+    ASSERT_NE(run.output.find(c.onTheBook ? "libPerlindeBookCommands.so" : "libPerlindeCommands.so"), std::string::npos)
         << run.output;
+    auto loaded = [&](const char* library) { return run.output.find(library) != std::string::npos; };
     for (const char* hostOnly : {"libPerlindeCommands.so", "libpugixml", "libcrypto"})
-        EXPECT_EQ(run.output.find(hostOnly) == std::string::npos, onTheBook) << hostOnly << "\n" << run.output;
-    EXPECT_EQ(run.output.find("libzmqt.so"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("libQt6"), std::string::npos) << run.output;
+        EXPECT_EQ(loaded(hostOnly), !c.onTheBook) << hostOnly << "\n" << run.output;
+    for (const char* drawing : {"libzmraster.so", "libcairo", "libfontconfig", "libfreetype"})
+        EXPECT_EQ(loaded(drawing), c.draws) << drawing << "\n" << run.output;
+    EXPECT_FALSE(loaded("libzmqt.so")) << run.output;
+    EXPECT_FALSE(loaded("libQt6")) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, BatchCommand, ::testing::Values("stamps", "render", "info", "stamp"),
-    [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Commands, BatchCommand,
+    ::testing::Values(BatchCase{"stamps", true, false}, BatchCase{"render", true, true},
+                      BatchCase{"info", false, false}, BatchCase{"stamp", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

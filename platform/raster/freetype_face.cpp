@@ -1,0 +1,92 @@
+#include "platform/raster/freetype_face.h"
+
+#include <algorithm>
+
+#include <cairo-ft.h>
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+namespace zm::gdi::raster {
+
+namespace {
+
+FontFace::Metrics MetricsOf(FT_Face ft)
+{
+    FontFace::Metrics m;
+    if (ft->units_per_EM > 0)
+        m.unitsPerEm = ft->units_per_EM;
+    // Cell metrics follow the Windows ascent and descent of the OS/2 table, as a Windows font
+    // mapper's do, so line heights match the faces these stand in for.
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        m.ascender = os2->usWinAscent;
+        m.descender = os2->usWinDescent;
+        if (os2->xAvgCharWidth > 0)
+            m.averageWidth = os2->xAvgCharWidth;
+        if (os2->yStrikeoutSize > 0) {
+            m.strikeoutPosition = os2->yStrikeoutPosition;
+            m.strikeoutThickness = os2->yStrikeoutSize;
+        }
+    } else if (ft->ascender - ft->descender > 0) {
+        m.ascender = ft->ascender;
+        m.descender = -ft->descender;
+    }
+    if (ft->underline_thickness > 0) {
+        m.underlinePosition = -ft->underline_position;
+        m.underlineThickness = ft->underline_thickness;
+    }
+    if (!os2 || os2->yStrikeoutSize <= 0) {
+        m.strikeoutPosition = m.ascender / 3;
+        m.strikeoutThickness = m.underlineThickness;
+    }
+    return m;
+}
+
+std::unordered_map<char32_t, std::uint32_t> CharacterMap(FT_Face ft)
+{
+    std::unordered_map<char32_t, std::uint32_t> cmap;
+    if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) == 0) {
+        FT_UInt gid = 0;
+        FT_ULong ch = FT_Get_First_Char(ft, &gid);
+        while (gid != 0) {
+            cmap.emplace(char32_t(ch), gid);
+            ch = FT_Get_Next_Char(ft, ch, &gid);
+        }
+    }
+    return cmap;
+}
+
+std::vector<std::uint16_t> Advances(FT_Face ft)
+{
+    std::vector<std::uint16_t> out;
+    const FT_Long glyphs = ft->num_glyphs;
+    if (glyphs > 0) {
+        std::vector<FT_Fixed> adv(size_t(glyphs), 0);
+        if (FT_Get_Advances(ft, 0, FT_UInt(glyphs), FT_LOAD_NO_SCALE, adv.data()) == 0) {
+            out.reserve(adv.size());
+            for (auto a : adv)
+                out.push_back(std::uint16_t(std::clamp<FT_Fixed>(a, 0, 0xFFFF)));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+FreeTypeFace* FreeTypeFace::Open(FT_Face ft, std::u16string family, bool bold, bool italic)
+{
+    const Metrics metrics = MetricsOf(ft);
+    auto cmap = CharacterMap(ft);
+    return new FreeTypeFace(ft, std::move(family), bold, italic, metrics, std::move(cmap), Advances(ft));
+}
+
+FreeTypeFace::FreeTypeFace(FT_Face ft, std::u16string family, bool bold, bool italic, const Metrics& metrics,
+                           std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances)
+    : FontFace(std::move(family), bold, italic, metrics, std::move(cmap), std::move(advances))
+{
+    m_cairo = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
+    m_cairoBold = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
+    cairo_ft_font_face_set_synthesize(m_cairoBold, CAIRO_FT_SYNTHESIZE_BOLD);
+}
+
+} // namespace zm::gdi::raster
