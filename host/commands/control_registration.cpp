@@ -34,14 +34,6 @@ bool IsRegistered(const Module& m, std::u16string& strWhy)
     return r.Succeeded();
 }
 
-bool CanCreate(const Module& m, std::u16string& strWhy)
-{
-    ComPtr<IUnknown> object;
-    const ComResult r = ClassActivation::CreateInstance(m.progId, nullptr, IID_IUnknown, object.PutVoid());
-    strWhy = r.description;
-    return r.Succeeded();
-}
-
 // The folder of the commands' module (lib/), in the system's path form.
 std::u16string ModuleFolder()
 {
@@ -50,11 +42,10 @@ std::u16string ModuleFolder()
     return slash == std::u16string::npos ? std::u16string() : file.substr(0, slash);
 }
 
-// ready: whether the module's class is usable as it stands.
-bool EnsureRegistered(const Module& m, bool (*ready)(const Module&, std::u16string&), std::u16string& strError)
+bool EnsureRegistered(const Module& m, std::u16string& strError)
 {
     std::u16string why;
-    if (ready(m, why))
+    if (IsRegistered(m, why))
         return true;
     // Installed beside the commands' module, as the build lays it out: lib/<module>.
     const std::u16string lib = ModuleFolder();
@@ -71,7 +62,7 @@ bool EnsureRegistered(const Module& m, bool (*ready)(const Module&, std::u16stri
                    u" Register it by hand with: zmregsvr " + module;
         return false;
     }
-    if (!ready(m, why)) {
+    if (!IsRegistered(m, why)) {
         strError = std::u16string(m.what) + u" was registered but still cannot be created (" + why + u").";
         return false;
     }
@@ -80,15 +71,16 @@ bool EnsureRegistered(const Module& m, bool (*ready)(const Module&, std::u16stri
 
 } // namespace
 
+// A class being served is enough: making an object only to test it costs a control's (or a
+// designer's) construction, and the caller makes the one it needs next.
 bool EnsureControlRegistered(std::u16string& strError)
 {
-    return EnsureRegistered(kControl, CanCreate, strError);
+    return EnsureRegistered(kControl, strError);
 }
 
 bool EnsureAddinRegistered(std::u16string& strError)
 {
-    // A designer made outside a host would connect nothing: its class being served is enough.
-    return EnsureRegistered(kAddin, IsRegistered, strError);
+    return EnsureRegistered(kAddin, strError);
 }
 
 } // namespace zm::host::commands
