@@ -319,12 +319,3 @@ FontEngine& FontconfigFonts()
 }
 
 } // namespace zm::gdi::raster
-
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps a few allocations of its configuration unreachable for the life of the
-// process; they are not ours and would fail every sanitizer run that draws text.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
