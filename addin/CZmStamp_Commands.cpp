@@ -52,14 +52,7 @@ constexpr char16_t kHelpNotShown[] = u"ヘルプを表示できませんでし�
 template <typename Body>
 void Trapped(const char16_t* member, Body body)
 {
-    try {
-        body();
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, std::u16string(u"CZmStamp.") + member);
-    } catch (const std::exception& e) {
-        CZmStampError().ExceptionalMessage(ComError(E_UNEXPECTED, zm::text::FromUtf8(e.what()), kSource),
-                                           std::u16string(u"CZmStamp.") + member);
-    }
+    ::Trapped(std::u16string(u"CZmStamp.") + member, body, kSource);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
-// Error traps of the dialogs' procedures.
-//   Trapped(location, body): a raised automation error ends the body and is shown in the error
-//   box with the location.
-//   TrappedSteps: a page filled control by control, where one failing step must neither stop
+// Error traps of the dialogs' procedures: Trapped(location, body) (stampbook/CZmStampError.h),
+// and TrappedSteps: a page filled control by control, where one failing step must neither stop
 //   the others (a page left half filled, its enabling rules never run) nor go unreported:
 //     TrappedSteps steps(u"frmX.RefreshPage");
 //     steps.Run([&] { box.Value(...); });                  // the next step runs whatever happens
@@ -14,16 +12,6 @@
 
 #include <memory>
 #include <string>
-
-template <class Body>
-void Trapped(const char16_t* location, Body&& body)
-{
-    try {
-        body();
-    } catch (const ComError& e) {
-        CZmStampError().ExceptionalMessage(e, location);
-    }
-}
 
 class TrappedSteps {
 public:
