@@ -17,3 +17,10 @@ std::string ModuleFile::PathOf(const void* address)
 }
 
 std::u16string ModuleFile::PathOfU16(const void* address) { return zm::text::FromUtf8(PathOf(address)); }
+
+std::string ModuleFile::Beside(const void* address, const std::string& file)
+{
+    const std::string self = PathOf(address);
+    const std::size_t slash = self.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/" + file;
+}

@@ -10,4 +10,7 @@ public:
     // (a function or variable of that module); "" when it cannot be told.
     static std::string PathOf(const void* address);
     static std::u16string PathOfU16(const void* address);
+    // `file` in the folder of that module, as an installation lays out libraries beside each
+    // other (a path of its own, not a search path).
+    static std::string Beside(const void* address, const std::string& file);
 };

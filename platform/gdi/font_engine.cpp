@@ -14,14 +14,15 @@ FontEngine& FontEngine::Instance()
 // In the sanitizer build the load stays on the caller's thread: this toolchain's leak
 // checker crashes walking the threads' storage at exit once a thread that loaded the fonts
 // has ended and a module has since been unloaded.
-FontEngine::Preload::Preload() : m_thread([] {}) { Instance(); }
+FontEngine::Preload::Preload() { Instance(); }
 #else
 FontEngine::Preload::Preload() : m_thread([] { Instance(); }) {}
 #endif
 
 FontEngine::Preload::~Preload()
 {
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace zm::gdi

@@ -15,13 +15,10 @@ namespace zm::gdi {
 
 namespace {
 
-// Beside this library (lib/), as the build and an installation lay it out: a path of its own,
-// not a search path.
+// Beside this library (lib/), as the build and an installation lay it out.
 std::string ModulePath()
 {
-    const std::string self = ModuleFile::PathOf(reinterpret_cast<const void*>(&ModulePath));
-    const std::size_t slash = self.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/libzmraster.so";
+    return ModuleFile::Beside(reinterpret_cast<const void*>(&ModulePath), "libzmraster.so");
 }
 
 // Without the module: no fonts, and no raster can be made; callers cope with both.

@@ -21,9 +21,7 @@ bool Set(const char* name)
 // own, not a search path: under a sanitizer dlopen does not see the program's search path.
 std::string ViewFile()
 {
-    const std::string self = ModuleFile::PathOf(reinterpret_cast<const void*>(&ViewFile));
-    const std::size_t slash = self.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/libzmqt.so";
+    return ModuleFile::Beside(reinterpret_cast<const void*>(&ViewFile), "libzmqt.so");
 }
 
 using Entry = void (*)();
