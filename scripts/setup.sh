@@ -12,7 +12,7 @@ packages=(
   libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libjpeg62-turbo-dev libgif-dev libicu-dev
-  libzip-dev libpugixml-dev libssl-dev
+  libzip-dev libpugixml-dev nettle-dev
   qt6-base-dev
 )
 # clang with its runtimes builds the fuzz target of the control's stream loader.

@@ -1,9 +1,14 @@
 #include "host/ooxml/password_hash.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <nettle/base64.h>
+#include <nettle/nettle-meta.h>
+#include <nettle/sha1.h>
+#include <nettle/sha2.h>
+
+#include <sys/random.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -44,17 +49,32 @@ std::uint16_t Verifier(const std::vector<std::uint8_t>& bytes)
     return static_cast<std::uint16_t>(v);
 }
 
-const EVP_MD* Digest(const std::string& name)
+const nettle_hash* Digest(const std::string& name)
 {
     if (name == "SHA-512")
-        return EVP_sha512();
+        return &nettle_sha512;
     if (name == "SHA-384")
-        return EVP_sha384();
+        return &nettle_sha384;
     if (name == "SHA-256")
-        return EVP_sha256();
+        return &nettle_sha256;
     if (name == "SHA-1")
-        return EVP_sha1();
+        return &nettle_sha1;
     return nullptr;
+}
+
+// Fills `out` from the kernel's random source; false when it gives none.
+bool RandomBytes(std::vector<std::uint8_t>& out)
+{
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        ssize_t n = ::getrandom(out.data() + filled, out.size() - filled, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        filled += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> Utf16Le(std::u16string_view s)
@@ -106,7 +126,7 @@ std::vector<std::uint8_t> PasswordHash::Compute(std::u16string_view password, Fl
                                                 const std::string& algorithmName,
                                                 const std::vector<std::uint8_t>& salt, std::uint32_t spinCount)
 {
-    const EVP_MD* md = Digest(algorithmName);
+    const nettle_hash* md = Digest(algorithmName);
     if (!md)
         return {};
     std::vector<std::uint8_t> input = salt;
@@ -122,28 +142,26 @@ std::vector<std::uint8_t> PasswordHash::Compute(std::u16string_view password, Fl
         auto bytes = Utf16Le(password);
         input.insert(input.end(), bytes.begin(), bytes.end());
     }
-    std::vector<std::uint8_t> h(EVP_MD_size(md));
-    unsigned len = 0;
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, md, nullptr);
-    EVP_DigestUpdate(ctx, input.data(), input.size());
-    EVP_DigestFinal_ex(ctx, h.data(), &len);
+    std::vector<std::uint8_t> h(md->digest_size);
+    std::vector<std::uint8_t> ctx(md->context_size);
+    // Each digest call also starts the context afresh.
+    md->init(ctx.data());
+    md->update(ctx.data(), input.size(), input.data());
+    md->digest(ctx.data(), h.size(), h.data());
     for (std::uint32_t i = 0; i < spinCount; ++i) {
         std::uint8_t it[4] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
                               static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 24)};
-        EVP_DigestInit_ex(ctx, md, nullptr);
-        EVP_DigestUpdate(ctx, h.data(), h.size());
-        EVP_DigestUpdate(ctx, it, 4);
-        EVP_DigestFinal_ex(ctx, h.data(), &len);
+        md->update(ctx.data(), h.size(), h.data());
+        md->update(ctx.data(), sizeof it, it);
+        md->digest(ctx.data(), h.size(), h.data());
     }
-    EVP_MD_CTX_free(ctx);
     return h;
 }
 
 HashedPassword PasswordHash::Create(std::u16string_view password, Flavour flavour)
 {
     std::vector<std::uint8_t> salt(16);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+    if (!RandomBytes(salt))
         throw std::runtime_error("the system gave no random numbers for the protection password");
     HashedPassword out;
     out.algorithmName = "SHA-512";
@@ -171,9 +189,8 @@ bool PasswordHash::Verify(const HashedPassword& stored, std::u16string_view pass
 
 std::string PasswordHash::Base64(const std::vector<std::uint8_t>& bytes)
 {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
+    std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(out.data(), bytes.size(), bytes.data());
     return out;
 }
 
@@ -185,16 +202,18 @@ std::vector<std::uint8_t> PasswordHash::FromBase64(std::string_view text)
             clean.push_back(c);
     if (clean.empty() || clean.size() % 4 != 0)
         return {};
-    std::vector<std::uint8_t> out(clean.size() / 4 * 3);
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-    if (n < 0)
+    // Padding only at the end: the decoder would take "ab==cd==" as two blocks.
+    const std::size_t pad = clean.find('=');
+    if (pad != std::string::npos && (pad + 2 < clean.size() || clean.find_first_not_of('=', pad) != std::string::npos))
         return {};
-    std::size_t pad = 0;
-    if (clean.size() >= 1 && clean[clean.size() - 1] == '=')
-        ++pad;
-    if (clean.size() >= 2 && clean[clean.size() - 2] == '=')
-        ++pad;
-    out.resize(static_cast<std::size_t>(n) - pad);
+    std::vector<std::uint8_t> out(BASE64_DECODE_LENGTH(clean.size()));
+    base64_decode_ctx ctx;
+    base64_decode_init(&ctx);
+    std::size_t n = out.size();
+    if (!base64_decode_update(&ctx, &n, out.data(), clean.size(), clean.data()) ||
+        !base64_decode_final(&ctx))
+        return {};
+    out.resize(n);
     return out;
 }
 

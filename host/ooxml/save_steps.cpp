@@ -83,6 +83,13 @@ int SaveSteps::Write(int fd, const void* data, std::size_t size)
 
 int SaveSteps::CopyRange(int from, std::uint64_t offset, std::uint64_t length, int fd)
 {
+    const off_t start = ::lseek(fd, 0, SEEK_CUR);
+    // The copied bytes go to the disk while the rest is written, so that the sync at the end
+    // of the save has little left to wait for. A hint only: its failure changes nothing.
+    auto writeBack = [&] {
+        if (start >= 0)
+            (void)::sync_file_range(fd, start, ::lseek(fd, 0, SEEK_CUR) - start, SYNC_FILE_RANGE_WRITE);
+    };
     loff_t at = static_cast<loff_t>(offset);
     while (length > 0) {
         ssize_t n = ::copy_file_range(from, &at, fd, nullptr, length, 0);
@@ -92,8 +99,10 @@ int SaveSteps::CopyRange(int from, std::uint64_t offset, std::uint64_t length, i
             break;
         length -= static_cast<std::uint64_t>(n);
     }
-    if (length == 0)
+    if (length == 0) {
+        writeBack();
         return 0;
+    }
     // Another file system, or a kernel without it: through a buffer.
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1 << 20)));
     while (length > 0) {
@@ -107,6 +116,7 @@ int SaveSteps::CopyRange(int from, std::uint64_t offset, std::uint64_t length, i
         at += n;
         length -= static_cast<std::uint64_t>(n);
     }
+    writeBack();
     return 0;
 }
 

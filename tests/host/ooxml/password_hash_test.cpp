@@ -38,6 +38,45 @@ INSTANTIATE_TEST_SUITE_P(
         KnownAnswer{u"Example", PasswordHash::Flavour::Word,
                     "zSViQTZZkgb6lsOMrmMptQGwJQFzgT20w2v9BTDj/fEq0fzZU/xgF9/oXKRxzRAF1Ce9k7x77MgJpsvdFf0eCA=="}));
 
+// Files from older programs name the other algorithms; answers from Python's hashlib.
+TEST(PasswordHash, EveryNamedAlgorithmHashesAsSpecified)
+{
+    const struct {
+        const char* algorithm;
+        const char* hash;
+    } cases[] = {
+        {"SHA-1", "ZZbPMR9M3oQkkuCnRUI3qhb/dP8="},
+        {"SHA-256", "d3r66jDa5WptWucGfbzvHzqIn0FM4NL593LeoB228QE="},
+        {"SHA-384", "Plc7TUTeoq4hCkUYiUw8MQAD/JZWpAucaDA3RC+pwXZLfWKXJiI940MUQ78ERl06"},
+        {"SHA-512", "xf/A1evaGbplyL8t1CFf0hdNEenMnmBie4+4tiYhcZHxstKV626Ocf77vy2I6q5PyGNg1+1u5V6vv5T+EXVx0A=="},
+    };
+    for (const auto& c : cases) {
+        auto h = PasswordHash::Compute(u"abc", PasswordHash::Flavour::Sheet, c.algorithm, kSalt, 10);
+        EXPECT_EQ(PasswordHash::Base64(h), c.hash) << c.algorithm;
+        EXPECT_EQ(PasswordHash::FromBase64(c.hash), h) << c.algorithm;
+    }
+}
+
+TEST(PasswordHash, Base64DecodesOnlyWellFormedText)
+{
+    const struct {
+        const char* text;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"QUJD", {'A', 'B', 'C'}},
+        {"QUI=", {'A', 'B'}},
+        {"QQ==", {'A'}},
+        {"QU\r\nJD", {'A', 'B', 'C'}},   // line breaks as some writers wrap long values
+        {"QQ==QQ==", {}},                 // padding before the end
+        {"Q===", {}},
+        {"QUJ", {}},
+        {"QU!D", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PasswordHash::FromBase64(c.text), c.bytes) << c.text;
+}
+
 TEST(PasswordHash, CreateUsesAFreshSaltAndVerifiesOnlyThePassword)
 {
     auto a = PasswordHash::Create(u"秘密pass", PasswordHash::Flavour::Sheet);
