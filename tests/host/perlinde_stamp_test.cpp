@@ -231,7 +231,7 @@ TEST_P(BatchCommand, LoadsOnlyTheLibrariesOfItsKind)
     ASSERT_NE(run.output.find(c.onTheBook ? "libPerlindeBookCommands.so" : "libPerlindeCommands.so"), std::string::npos)
         << run.output;
     auto loaded = [&](const char* library) { return run.output.find(library) != std::string::npos; };
-    for (const char* hostOnly : {"libPerlindeCommands.so", "libpugixml", "libcrypto"})
+    for (const char* hostOnly : {"libPerlindeCommands.so", "libpugixml", "libnettle"})
         EXPECT_EQ(loaded(hostOnly), !c.onTheBook) << hostOnly << "\n" << run.output;
     for (const char* drawing : {"libzmraster.so", "libcairo", "libfontconfig", "libfreetype"})
         EXPECT_EQ(loaded(drawing), c.draws) << drawing << "\n" << run.output;
