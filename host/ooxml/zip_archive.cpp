@@ -24,7 +24,8 @@ constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
 constexpr std::uint16_t kZip64Extra = 0x0001;
-constexpr std::size_t kWindowSize = 1 << 20;
+// Enough for the headers and small parts a document usually starts with.
+constexpr std::size_t kWindowSize = 64 << 10;
 
 std::uint16_t U16(const char* p)
 {
@@ -90,12 +91,16 @@ void ZipArchive::ReadAt(std::uint64_t offset, void* to, std::size_t length) cons
         throw ZipFormatError("an entry points beyond the end of the file");
     // Headers and small entries come from one large read of what follows them.
     if (length < kWindowSize / 2) {
-        if (offset < m_windowOffset || offset + length > m_windowOffset + m_window.size()) {
-            m_window.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, m_size - offset)));
+        if (!m_window || offset < m_windowOffset || offset + length > m_windowOffset + m_windowLength) {
+            if (!m_window)
+                m_window.reset(new char[kWindowSize]);
+            m_windowLength = 0;   // nothing valid until the read has succeeded
+            const std::size_t filled = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, m_size - offset));
+            ReadFile(offset, m_window.get(), filled);
             m_windowOffset = offset;
-            ReadFile(offset, m_window.data(), m_window.size());
+            m_windowLength = filled;
         }
-        std::memcpy(to, m_window.data() + (offset - m_windowOffset), length);
+        std::memcpy(to, m_window.get() + (offset - m_windowOffset), length);
         return;
     }
     ReadFile(offset, static_cast<char*>(to), length);

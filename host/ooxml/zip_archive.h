@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,7 +69,9 @@ private:
     std::uint64_t m_size = 0;
     std::vector<ZipEntry> m_entries;
     std::string m_comment;
-    mutable std::string m_window;
+    // Filled by reads only: a zeroed buffer would cost a page fault and a write per page.
+    mutable std::unique_ptr<char[]> m_window;
+    mutable std::size_t m_windowLength = 0;
     mutable std::uint64_t m_windowOffset = 0;
 };
 

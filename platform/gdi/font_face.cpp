@@ -3,10 +3,12 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/font_engine.h"
 
+#include <algorithm>
+
 namespace zm::gdi {
 
-FontFace::FontFace(std::u16string family, bool bold, bool italic, const Metrics& metrics,
-                   std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances)
+FontFace::FontFace(std::u16string family, bool bold, bool italic, const Metrics& metrics, CharacterMap cmap,
+                   std::vector<std::uint16_t> advances)
     : m_family(std::move(family)), m_bold(bold), m_italic(italic), m_metrics(metrics), m_cmap(std::move(cmap)),
       m_advances(std::move(advances))
 {
@@ -14,8 +16,9 @@ FontFace::FontFace(std::u16string family, bool bold, bool italic, const Metrics&
 
 std::uint32_t FontFace::GlyphIndex(char32_t ch) const
 {
-    auto it = m_cmap.find(ch);
-    return it == m_cmap.end() ? 0 : it->second;
+    auto it = std::lower_bound(m_cmap.begin(), m_cmap.end(), ch,
+                               [](const std::pair<char32_t, std::uint32_t>& e, char32_t c) { return e.first < c; });
+    return it == m_cmap.end() || it->first != ch ? 0 : it->second;
 }
 
 int FontFace::AdvanceUnits(std::uint32_t glyph) const

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zm::gdi {
@@ -51,10 +51,13 @@ public:
     // on hinting or on the rasteriser.
     int Advance(std::uint32_t glyph, int em) const;
 
+    // Character and glyph pairs in ascending character order, as a font's own map lists them.
+    using CharacterMap = std::vector<std::pair<char32_t, std::uint32_t>>;
+
 protected:
     // Faces are made by the raster back end only, and never destroyed.
-    FontFace(std::u16string family, bool bold, bool italic, const Metrics& metrics,
-             std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances);
+    FontFace(std::u16string family, bool bold, bool italic, const Metrics& metrics, CharacterMap cmap,
+             std::vector<std::uint16_t> advances);
     virtual ~FontFace() = default;
 
 private:
@@ -62,7 +65,7 @@ private:
     bool m_bold;
     bool m_italic;
     Metrics m_metrics;
-    std::unordered_map<char32_t, std::uint32_t> m_cmap;
+    CharacterMap m_cmap;
     std::vector<std::uint16_t> m_advances;
 };
 

@@ -42,16 +42,26 @@ FontFace::Metrics MetricsOf(FT_Face ft)
     return m;
 }
 
-std::unordered_map<char32_t, std::uint32_t> CharacterMap(FT_Face ft)
+// A sorted list rather than a hash table: a Japanese face maps some 11,000 characters, and
+// hashing them all was most of the cost of opening the face.
+FontFace::CharacterMap ReadCharacterMap(FT_Face ft)
 {
-    std::unordered_map<char32_t, std::uint32_t> cmap;
+    FontFace::CharacterMap cmap;
     if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) == 0) {
         FT_UInt gid = 0;
         FT_ULong ch = FT_Get_First_Char(ft, &gid);
         while (gid != 0) {
-            cmap.emplace(char32_t(ch), gid);
+            cmap.emplace_back(char32_t(ch), gid);
             ch = FT_Get_Next_Char(ft, ch, &gid);
         }
+    }
+    // FreeType walks the map upwards; a damaged font might not, and the first entry of a
+    // character is the one that counts.
+    auto byCharacter = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(cmap.begin(), cmap.end(), byCharacter)) {
+        std::stable_sort(cmap.begin(), cmap.end(), byCharacter);
+        cmap.erase(std::unique(cmap.begin(), cmap.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   cmap.end());
     }
     return cmap;
 }
@@ -76,12 +86,12 @@ std::vector<std::uint16_t> Advances(FT_Face ft)
 FreeTypeFace* FreeTypeFace::Open(FT_Face ft, std::u16string family, bool bold, bool italic)
 {
     const Metrics metrics = MetricsOf(ft);
-    auto cmap = CharacterMap(ft);
+    auto cmap = ReadCharacterMap(ft);
     return new FreeTypeFace(ft, std::move(family), bold, italic, metrics, std::move(cmap), Advances(ft));
 }
 
 FreeTypeFace::FreeTypeFace(FT_Face ft, std::u16string family, bool bold, bool italic, const Metrics& metrics,
-                           std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances)
+                           CharacterMap cmap, std::vector<std::uint16_t> advances)
     : FontFace(std::move(family), bold, italic, metrics, std::move(cmap), std::move(advances))
 {
     m_cairo = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);

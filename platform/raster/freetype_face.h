@@ -24,7 +24,7 @@ public:
 
 private:
     FreeTypeFace(FT_Face ft, std::u16string family, bool bold, bool italic, const Metrics& metrics,
-                 std::unordered_map<char32_t, std::uint32_t> cmap, std::vector<std::uint16_t> advances);
+                 CharacterMap cmap, std::vector<std::uint16_t> advances);
 
     cairo_font_face_t* m_cairo = nullptr;
     cairo_font_face_t* m_cairoBold = nullptr;

@@ -721,6 +721,37 @@ std::string Zip64Archive(const std::vector<std::pair<std::string, std::string>>&
     return file;
 }
 
+// Small parts and headers are read through a window of what follows them; parts of every
+// size, on both sides of its edges and far beyond it, read back as written.
+TEST(Package, EveryPartReadsBackWhereverItLies)
+{
+    TempFolder tmp;
+    auto path = tmp.Path() / "spread.docx";
+    std::mt19937 rng(3);
+    auto noise = [&](std::size_t n) {
+        std::string s(n, '\0');
+        for (char& c : s)
+            c = static_cast<char>(rng());
+        return s;
+    };
+    std::vector<std::pair<std::string, std::string>> entries{{"[Content_Types].xml", kTypes}};
+    const std::size_t sizes[] = {20 << 10, 20 << 10, 20 << 10, 20 << 10, 10, 31 << 10, 3, 33 << 10, 70 << 10, 1, 200 << 10, 64 << 10, 7};
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        entries.emplace_back("word/media/part" + std::to_string(i) + ".bin", noise(sizes[i]));
+    entries.emplace_back("word/a.xml", "<a>" + std::string(90 << 10, 'a') + "</a>");
+    MakeZip(path, entries);
+    for (const auto& [name, data] : entries)
+        EXPECT_EQ(OpcPackage(path).ReadPart(name), data) << name;
+    // In order from one package, so that parts run over the end of the window read before;
+    // then backwards, so that a window never just follows on from the last one.
+    OpcPackage forwards(path);
+    for (const auto& [name, data] : entries)
+        EXPECT_EQ(forwards.ReadPart(name), data) << name;
+    OpcPackage backwards(path);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        EXPECT_EQ(backwards.ReadPart(it->first), it->second) << it->first;
+}
+
 TEST(Package, AZip64ArchiveOpensAndItsUnchangedEntriesMoveWithTheirOffsets)
 {
     TempFolder tmp;
