@@ -6,9 +6,7 @@
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/raster_surface.h"
 #include "platform/system/shared_library.h"
-#include "platform/text/utf.h"
 
-#include <cstdio>
 #include <string>
 
 namespace zm::gdi {
@@ -44,11 +42,9 @@ private:
 RasterBackEnd& RasterBackEnd::Get()
 {
     static RasterBackEnd* backEnd = []() -> RasterBackEnd* {
-        void* entry = nullptr;
-        const ComResult r = zm::system::LibrarySymbol(ModulePath(), "ZmRasterBackEnd", entry);
-        if (r.Succeeded())
-            return reinterpret_cast<RasterBackEnd* (*)()>(entry)();
-        std::fprintf(stderr, "Nothing can be drawn and no font is found: %s\n", zm::text::ToUtf8(r.description).c_str());
+        if (auto* loaded = zm::system::ModuleObject<RasterBackEnd>(ModulePath(), "ZmRasterBackEnd",
+                                                                    "Nothing can be drawn and no font is found"))
+            return loaded;
         static MissingBackEnd missing;
         return &missing;
     }();

@@ -1,16 +1,10 @@
 #include "platform/ole/var_format.h"
 
 #include "platform/com/civil_date.h"
-
-#include <unicode/calendar.h>
-#include <unicode/dtfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
+#include "platform/ole/date_names.h"
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -64,104 +58,39 @@ std::optional<DateParts> SplitDate(DATE date)
     return p;
 }
 
-std::u16string FromIcu(const icu::UnicodeString& s)
-{
-    return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length()));
-}
-
 // Names that come from the locale data, read only when a pattern asks for them.
 class Names {
 public:
     explicit Names(const DateParts& p) : m_parts(p) {}
 
-    struct Era {
-        std::u16string name;     // 平成
-        std::u16string narrow;   // H
-        int year = 0;            // year within the era
-    };
+    using Era = zm::ole::DateNames::Era;
 
     const Era& EraOf()
     {
         if (!m_era)
-            m_era = LoadEra();
+            m_era = zm::ole::DateNames::Get().EraOf(m_parts.day, m_parts.year);
         return *m_era;
     }
 
     // Weekday and month names: Japanese for aaa/aaaa, English for ddd/dddd/mmm/mmmm, as the
     // Japanese defaults of the notation have them.
-    std::u16string JapaneseWeekday(bool full) { return Symbol(Japanese(), full ? kWeekdays : kShortWeekdays, m_parts.weekday + 1); }
-    std::u16string EnglishWeekday(bool full) { return Symbol(English(), full ? kWeekdays : kShortWeekdays, m_parts.weekday + 1); }
-    std::u16string EnglishMonth(bool full) { return Symbol(English(), full ? kMonths : kShortMonths, m_parts.month - 1); }
-    std::u16string JapaneseAmPm() { return Symbol(Japanese(), kAmPm, m_parts.hour < 12 ? 0 : 1); }
+    std::u16string JapaneseWeekday(bool full) { return Name(kJapanese, full ? Kind::Weekdays : Kind::ShortWeekdays, m_parts.weekday + 1); }
+    std::u16string EnglishWeekday(bool full) { return Name(kEnglish, full ? Kind::Weekdays : Kind::ShortWeekdays, m_parts.weekday + 1); }
+    std::u16string EnglishMonth(bool full) { return Name(kEnglish, full ? Kind::Months : Kind::ShortMonths, m_parts.month - 1); }
+    std::u16string JapaneseAmPm() { return Name(kJapanese, Kind::AmPm, m_parts.hour < 12 ? 0 : 1); }
 
 private:
-    enum Kind { kWeekdays, kShortWeekdays, kMonths, kShortMonths, kAmPm };
+    using Kind = zm::ole::DateNames::Kind;
+    static constexpr auto kJapanese = zm::ole::DateNames::Locale::Japanese;
+    static constexpr auto kEnglish = zm::ole::DateNames::Locale::English;
 
-    static std::u16string Symbol(const icu::DateFormatSymbols* symbols, Kind kind, int index)
+    static std::u16string Name(zm::ole::DateNames::Locale locale, Kind kind, int index)
     {
-        if (!symbols)
-            return {};
-        int count = 0;
-        const icu::UnicodeString* list = nullptr;
-        switch (kind) {
-        case kWeekdays: list = symbols->getWeekdays(count); break;
-        case kShortWeekdays: list = symbols->getShortWeekdays(count); break;
-        case kMonths: list = symbols->getMonths(count); break;
-        case kShortMonths: list = symbols->getShortMonths(count); break;
-        case kAmPm: list = symbols->getAmPmStrings(count); break;
-        }
-        return list && index >= 0 && index < count ? FromIcu(list[index]) : std::u16string();
-    }
-
-    const icu::DateFormatSymbols* Japanese() { return Load(m_japanese, "ja_JP"); }
-    const icu::DateFormatSymbols* English() { return Load(m_english, "en_US"); }
-
-    static const icu::DateFormatSymbols* Load(std::unique_ptr<icu::DateFormatSymbols>& slot, const char* locale)
-    {
-        if (!slot) {
-            UErrorCode status = U_ZERO_ERROR;
-            auto symbols = std::make_unique<icu::DateFormatSymbols>(icu::Locale(locale), status);
-            if (U_FAILURE(status))
-                return nullptr;
-            slot = std::move(symbols);
-        }
-        return slot.get();
-    }
-
-    Era LoadEra() const
-    {
-        Era era;
-        era.year = m_parts.year;   // before the first era ICU knows: the Gregorian year, no name
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale locale("ja_JP@calendar=japanese");
-        icu::SimpleDateFormat format(icu::UnicodeString(u"G"), locale, status);
-        if (U_FAILURE(status))
-            return era;
-        std::unique_ptr<icu::Calendar> calendar(format.getCalendar()->clone());
-        calendar->setTimeZone(*icu::TimeZone::getGMT());
-        // Noon of the day, so that no time zone or leap second moves the day.
-        double ms = (static_cast<double>(m_parts.day + zm::civil::kOleDateEpoch) * 86400.0 + 43200.0) * 1000.0;
-        calendar->setTime(ms, status);
-        int index = calendar->get(UCAL_ERA, status);
-        int year = calendar->get(UCAL_YEAR, status);
-        if (U_FAILURE(status) || year < 1)
-            return era;
-        const icu::DateFormatSymbols* symbols = format.getDateFormatSymbols();
-        int count = 0;
-        const icu::UnicodeString* names = symbols->getEraNames(count);
-        if (index < 0 || index >= count)
-            return era;
-        era.name = FromIcu(names[index]);
-        const icu::UnicodeString* narrow = symbols->getNarrowEras(count);
-        era.narrow = index < count ? FromIcu(narrow[index]) : era.name;
-        era.year = year;
-        return era;
+        return zm::ole::DateNames::Get().Name(locale, kind, index);
     }
 
     const DateParts& m_parts;
     std::optional<Era> m_era;
-    std::unique_ptr<icu::DateFormatSymbols> m_japanese;
-    std::unique_ptr<icu::DateFormatSymbols> m_english;
 };
 
 // Format letters are ASCII; the name-folding rule would read U+017F (long s) as the seconds letter.

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,14 @@ ComResult LibrarySymbol(const std::string& path, const std::string& symbol, void
         return ComResult::Fail(CO_E_ERRORINDLL, u"The library " + shown + u" has no " + zm::text::FromUtf8(symbol) +
                                                     u"; it belongs to another version of the program, reinstall it.");
     return ComResult::Ok();
+}
+
+bool ModuleEntry(const std::string& path, const std::string& symbol, const char* without, void*& address)
+{
+    const ComResult r = LibrarySymbol(path, symbol, address);
+    if (r.Failed())
+        std::fprintf(stderr, "%s: %s\n", without, zm::text::ToUtf8(r.description).c_str());
+    return r.Succeeded();
 }
 
 } // namespace zm::system

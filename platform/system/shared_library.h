@@ -15,4 +15,16 @@ namespace zm::system {
 // when the library cannot be found or loaded or does not export the symbol.
 ComResult LibrarySymbol(const std::string& path, const std::string& symbol, void*& address);
 
+// For a part of the platform in a module of its own: the object its entry `T* symbol()`
+// answers. When the module cannot be loaded, prints on stderr `without` (what the process
+// then goes without) and why, and answers nullptr; the caller stands in with an object of
+// its own.
+bool ModuleEntry(const std::string& path, const std::string& symbol, const char* without, void*& address);
+template <typename T>
+T* ModuleObject(const std::string& path, const std::string& symbol, const char* without)
+{
+    void* address = nullptr;
+    return ModuleEntry(path, symbol, without, address) ? reinterpret_cast<T* (*)()>(address)() : nullptr;
+}
+
 } // namespace zm::system

@@ -204,7 +204,8 @@ TEST_F(PerlindeStamp, WithoutTheRasterBackEndNothingIsDrawnAndTheUserIsToldWhy)
 
 // Batch commands never load the windows' library nor Qt; the stamp book's commands load no
 // host (its package, XML and hashing libraries); only a command that draws loads the raster
-// back end (cairo, FreeType, fontconfig). The dynamic loader lists every library it opens
+// back end (cairo, FreeType, fontconfig); dates of digits alone (the stamp's) load no date
+// names (ICU's formatting library). The dynamic loader lists every library it opens
 // (LD_DEBUG=files), the command's module among them.
 struct BatchCase {
     const char* name;
@@ -235,8 +236,8 @@ TEST_P(BatchCommand, LoadsOnlyTheLibrariesOfItsKind)
         EXPECT_EQ(loaded(hostOnly), !c.onTheBook) << hostOnly << "\n" << run.output;
     for (const char* drawing : {"libzmraster.so", "libcairo", "libfontconfig", "libfreetype"})
         EXPECT_EQ(loaded(drawing), c.draws) << drawing << "\n" << run.output;
-    EXPECT_FALSE(loaded("libzmqt.so")) << run.output;
-    EXPECT_FALSE(loaded("libQt6")) << run.output;
+    for (const char* never : {"libzmqt.so", "libQt6", "libzmdatenames.so", "libicui18n"})
+        EXPECT_FALSE(loaded(never)) << never << "\n" << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, BatchCommand,
