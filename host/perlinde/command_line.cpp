@@ -1,9 +1,11 @@
 #include "host/perlinde/command_line.h"
 
 #include "host/perlinde/commands_module.h"
+#include "host/perlinde/font_catalog_preload.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,18 @@ const std::vector<std::string> kHostNames{"word", "excel", "powerpoint"};
 // What --answer takes, as the help texts list it.
 const std::string kAnswerButtons = "ok, cancel, yes, no, abort, retry, ignore";
 
-// Runs the table's command with the options the command line filled in.
+enum class Draws { No, Yes };
+
+// Runs the table's command with the options the command line filled in; for a command that
+// draws, the font catalog loads meanwhile.
 template <typename Table, typename Options>
-std::function<int()> RunsWith(int (*Table::*command)(const Options&), std::shared_ptr<Options> options)
+std::function<int()> RunsWith(int (*Table::*command)(const Options&), std::shared_ptr<Options> options,
+                              Draws draws = Draws::No)
 {
-    return [command, options] {
+    return [command, options, draws] {
+        std::optional<FontCatalogPreload> fonts;
+        if (draws == Draws::Yes)
+            fonts.emplace();
         return WithCommands<Table>([&](const Table& c) { return (c.*command)(*options); });
     };
 }
@@ -67,7 +76,7 @@ Subcommand AddStampCommand(CLI::App& app)
         "default: each box's default button. Boxes are written to stderr.");
     stamp->footer("Exit codes: 0 stamped and saved; 1 nothing stamped (the document is unchanged); "
                   "2 wrong command line; 3 the document could not be opened or saved.");
-    return {stamp, RunsWith(&CommandTable::stamp, o)};
+    return {stamp, RunsWith(&CommandTable::stamp, o, Draws::Yes)};
 }
 
 Subcommand AddInfoCommand(CLI::App& app)
@@ -120,7 +129,7 @@ Subcommand AddRunCommand(CLI::App& app)
                 "\"<name> (version YYYY-MM-DD HHMMSS <comment>).docx\", with the custom properties "
                 "\"Version comment\" and \"Version date\".\n"
                 "Exit codes: 0 done; 1 the command failed; 2 wrong command line; 3 the document could not be opened or saved.");
-    return {run, RunsWith(&CommandTable::run, o)};
+    return {run, RunsWith(&CommandTable::run, o, Draws::Yes)};
 }
 
 Subcommand AddControlsCommand(CLI::App& app)
@@ -150,7 +159,7 @@ Subcommand AddRenderCommand(CLI::App& app)
                     "else ~/.config/Zelmarc/Perlinde); a new book starts with the base stamp \"*\" and its "
                     "defaults. The seal control is registered on first use.\n"
                     "Exit status: 0 drawn; 1 the stamp could not be drawn; 2 wrong usage.");
-    return Subcommand{command, RunsWith(&BookCommandTable::render, options)};
+    return Subcommand{command, RunsWith(&BookCommandTable::render, options, Draws::Yes)};
 }
 
 Subcommand AddStampsCommand(CLI::App& app)
