@@ -55,14 +55,8 @@ FontFace::CharacterMap ReadCharacterMap(FT_Face ft)
             ch = FT_Get_Next_Char(ft, ch, &gid);
         }
     }
-    // FreeType walks the map upwards; a damaged font might not, and the first entry of a
-    // character is the one that counts.
-    auto byCharacter = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(cmap.begin(), cmap.end(), byCharacter)) {
-        std::stable_sort(cmap.begin(), cmap.end(), byCharacter);
-        cmap.erase(std::unique(cmap.begin(), cmap.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                   cmap.end());
-    }
+    // In ascending order, each character once: FreeType answers the next character above the
+    // one it is given.
     return cmap;
 }
 
