@@ -1,6 +1,8 @@
 #include "platform/text/case_fold.h"
 
-#include <unicode/uchar.h>
+#include "platform/text/case_fold_table.h"
+
+#include <algorithm>
 
 namespace zm::text {
 
@@ -10,9 +12,10 @@ char16_t FoldCase(char16_t c)
         return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
     if (c >= 0xD800 && c <= 0xDFFF)
         return c;
-    UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
-    // Simple folding keeps BMP letters in the BMP; guard so a code unit stays one code unit.
-    return folded <= 0xFFFF ? static_cast<char16_t>(folded) : c;
+    const CaseFoldPair* end = kCaseFoldPairs + kCaseFoldPairCount;
+    const CaseFoldPair* it = std::lower_bound(kCaseFoldPairs, end, c,
+                                              [](const CaseFoldPair& p, char16_t key) { return p.from < key; });
+    return it != end && it->from == c ? it->to : c;
 }
 
 std::u16string FoldCase(std::u16string_view s)

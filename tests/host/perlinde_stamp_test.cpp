@@ -205,7 +205,7 @@ TEST_F(PerlindeStamp, WithoutTheRasterBackEndNothingIsDrawnAndTheUserIsToldWhy)
 // Batch commands never load the windows' library nor Qt; the stamp book's commands load no
 // host (its package, XML and hashing libraries); only a command that draws loads the raster
 // back end (cairo, FreeType, fontconfig); dates of digits alone (the stamp's) load no date
-// names (ICU's formatting library). The dynamic loader lists every library it opens
+// names (ICU's formatting library), and case folding needs none of ICU. The dynamic loader lists every library it opens
 // (LD_DEBUG=files), the command's module among them.
 struct BatchCase {
     const char* name;
@@ -236,7 +236,7 @@ TEST_P(BatchCommand, LoadsOnlyTheLibrariesOfItsKind)
         EXPECT_EQ(loaded(hostOnly), !c.onTheBook) << hostOnly << "\n" << run.output;
     for (const char* drawing : {"libzmraster.so", "libcairo", "libfontconfig", "libfreetype"})
         EXPECT_EQ(loaded(drawing), c.draws) << drawing << "\n" << run.output;
-    for (const char* never : {"libzmqt.so", "libQt6", "libzmdatenames.so", "libicui18n"})
+    for (const char* never : {"libzmqt.so", "libQt6", "libzmdatenames.so", "libicui18n", "libicuuc"})
         EXPECT_FALSE(loaded(never)) << never << "\n" << run.output;
 }
 
