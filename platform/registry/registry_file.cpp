@@ -1,5 +1,6 @@
 #include "platform/registry/registry_file.h"
 
+#include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
 
 #include <cstdio>
@@ -232,11 +233,16 @@ struct Parser {
     {
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
         RegistryNode* current = nullptr;
+        // The key lines come in tree order, so each mostly repeats the path of the one before:
+        // the nodes of that path are kept, and only the parts that differ are looked up.
+        std::vector<std::u16string> lastParts;
+        std::vector<RegistryNode*> lastNodes;
         bool header = false;
         std::size_t pos = 0;
+        std::string line;
         while (pos < text.size()) {
             // One logical line: a trailing "\" continues hex data on the next line.
-            std::string line;
+            line.clear();
             for (;;) {
                 std::size_t end = text.find('\n', pos);
                 std::string_view raw = text.substr(pos, end == std::string_view::npos ? text.size() - pos : end - pos);
@@ -265,12 +271,20 @@ struct Parser {
                 auto path = zm::text::FromUtf8Strict(l.substr(1, l.size() - 2));
                 if (!path) return Error("a key name that is not UTF-8");
                 std::vector<std::u16string> parts = SplitPath(*path);
-                if (RegistryNode::Fold(parts.front()) != RegistryNode::Fold(hive))
+                if (!zm::text::EqualsIgnoreCase(parts.front(), hive))
                     return Error("a key outside " + zm::text::ToUtf8(hive));
                 parts.erase(parts.begin());
                 for (const std::u16string& p : parts)
                     if (p.empty()) return Error("an empty key name");
-                current = &root.Make(parts);
+                std::size_t same = 0;
+                while (same < parts.size() && same < lastParts.size() && parts[same] == lastParts[same]) ++same;
+                lastNodes.resize(same);
+                current = same == 0 ? &root : lastNodes.back();
+                for (std::size_t i = same; i < parts.size(); ++i) {
+                    current = &current->Child(parts[i]);
+                    lastNodes.push_back(current);
+                }
+                lastParts = std::move(parts);
                 continue;
             }
             if (!current) return Error("a value before the first key");

@@ -31,12 +31,16 @@ RegistryNode* RegistryNode::Find(const std::vector<std::u16string>& path)
 RegistryNode& RegistryNode::Make(const std::vector<std::u16string>& path)
 {
     RegistryNode* node = this;
-    for (const std::u16string& part : path) {
-        auto [it, inserted] = node->keys.try_emplace(Fold(part));
-        if (inserted) it->second.name = part;
-        node = &it->second;
-    }
+    for (const std::u16string& part : path)
+        node = &node->Child(part);
     return *node;
+}
+
+RegistryNode& RegistryNode::Child(const std::u16string& name)
+{
+    auto [it, inserted] = keys.try_emplace(Fold(name));
+    if (inserted) it->second.name = name;
+    return it->second;
 }
 
 bool RegistryNode::Remove(const std::vector<std::u16string>& path)

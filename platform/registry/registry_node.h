@@ -28,6 +28,8 @@ public:
     RegistryNode* Find(const std::vector<std::u16string>& path);
     // Finds or makes every part of the path.
     RegistryNode& Make(const std::vector<std::u16string>& path);
+    // Finds or makes the subkey of that name.
+    RegistryNode& Child(const std::u16string& name);
     // Removes the key at path with everything below it; false when it did not exist.
     bool Remove(const std::vector<std::u16string>& path);
 

@@ -291,6 +291,35 @@ TEST_F(Registry, HandWrittenHiveWithContinuationsReads)
     EXPECT_EQ(v, RegValue::Binary({1, 2, 3}));
 }
 
+// Key lines in any order, repeated, or in another letter case name the one tree a key at a
+// time would make; values land in the key their line follows.
+TEST(RegistryFileParse, KeyLinesOutOfTreeOrderBuildTheSameTree)
+{
+    const std::string text =
+        "REGEDIT4\n\n"
+        "[HKEY_CURRENT_USER\\Software\\A\\B]\n\"b\"=\"1\"\n"
+        "[HKEY_CURRENT_USER\\Software\\C]\n\"c\"=\"2\"\n"
+        "[HKEY_CURRENT_USER\\Software\\A\\D]\n\"d\"=\"3\"\n"
+        "[hkey_current_user\\SOFTWARE\\a\\b\\E]\n\"e\"=\"4\"\n"
+        "[HKEY_CURRENT_USER\\Software\\A\\B]\n\"b2\"=\"5\"\n"
+        "[HKEY_CURRENT_USER\\Software]\n\"s\"=\"6\"\n";
+    RegistryNode parsed;
+    ASSERT_TRUE(RegistryFile::Parse(text, u"HKEY_CURRENT_USER", "test.reg", parsed));
+
+    RegistryNode expected;
+    auto put = [&](std::vector<std::u16string> path, const std::u16string& name, const std::u16string& value) {
+        expected.Make(path).values[RegistryNode::Fold(name)] = {name, RegValue::String(value)};
+    };
+    put({u"Software", u"A", u"B"}, u"b", u"1");
+    put({u"Software", u"C"}, u"c", u"2");
+    put({u"Software", u"A", u"D"}, u"d", u"3");
+    put({u"Software", u"A", u"B", u"E"}, u"e", u"4");
+    put({u"Software", u"A", u"B"}, u"b2", u"5");
+    put({u"Software"}, u"s", u"6");
+    EXPECT_TRUE(parsed == expected);
+    EXPECT_EQ(RegistryFile::Format(parsed, u"HKEY_CURRENT_USER"), RegistryFile::Format(expected, u"HKEY_CURRENT_USER"));
+}
+
 TEST_F(Registry, TransactionAppliesAllOrNothing)
 {
     RegistryTransaction ok;
