@@ -3,6 +3,7 @@
 // stamp of a 20 MB document of pictures beside cp of it, as whole processes: target at
 // most twice the copy plus the program's start-up. And perlinde --help and stamps.
 #include "addin/CZmStamp.h"
+#include "bench/support/bench_world.h"
 #include "addin/hosts/CZmStampOpeWord.h"
 #include "host/host_session.h"
 #include "host/object_model/host_object_impl.h"
@@ -48,21 +49,7 @@ int Spawn(std::vector<std::string> args)
 // A registry, data folder and host state of their own, with the seal control registered.
 const fs::path& World()
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "bench-stamp-XXXXXX").string();
-        fs::path folder = ::mkdtemp(pattern.data());
-        fs::create_directories(folder / "xdg");
-        ::setenv("PERLINDE_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "xdg").c_str(), 1);
-        ::setenv("PERLINDE_HOST_STATE_DIR", (folder / "host").c_str(), 1);
-        Spawn({ZM_REGSVR_PATH, "-s", ZM_IMPRESK_PATH});
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(World(), ec);
-        });
-        return folder;
-    }();
-    return root;
+    return zmbench::BenchWorld("bench-stamp", ZM_REGSVR_PATH, ZM_IMPRESK_PATH);
 }
 
 void BM_StampActionOnASmallDocument(benchmark::State& state)

@@ -5,8 +5,8 @@
 
 #include "addin/CZmStamp.h"
 #include "addin/hosts/CZmStampOpeWord.h"
+#include "bench/support/bench_world.h"
 #include "tests/addin/commandbars/fake_com_add_in.h"
-#include "tests/support/run_program.h"
 
 #include "host/commandbars/command_bar_set.h"
 #include "host/memory/memory_application.h"
@@ -15,8 +15,6 @@
 #include "platform/ui/forms/scripted_user.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,20 +28,7 @@ namespace fs = std::filesystem;
 // A registry and data folder of their own, with the seal control registered.
 const fs::path& World()
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "bench-preview-XXXXXX").string();
-        fs::path folder = ::mkdtemp(pattern.data());
-        fs::create_directories(folder / "xdg");
-        ::setenv("PERLINDE_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "xdg").c_str(), 1);
-        zmtest::RunProgram({ZM_REGSVR_PATH, "-s", ZM_IMPRESK_PATH});
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(World(), ec);
-        });
-        return folder;
-    }();
-    return root;
+    return zmbench::BenchWorld("bench-preview", ZM_REGSVR_PATH, ZM_IMPRESK_PATH);
 }
 
 // Each step moves a slider of the design tab by one, back and forth: every step changes the

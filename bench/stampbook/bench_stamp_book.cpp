@@ -2,14 +2,11 @@
 // saved, the next one read) and drawing the selected stamp's picture through
 // the seal control. Target: a switch and a new picture in under 5 ms.
 #include "stampbook/CZmStampBook.h"
+#include "bench/support/bench_world.h"
 
 #include "platform/text/utf.h"
 
 #include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -35,24 +30,7 @@ struct Names : IZmStampEngineSite {
 // A registry and data folder of their own, with the seal control registered.
 const fs::path& World()
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "bench-stampbook-XXXXXX").string();
-        fs::path folder = ::mkdtemp(pattern.data());
-        fs::create_directories(folder / "xdg");
-        ::setenv("PERLINDE_REGISTRY_ROOT", (folder / "registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "xdg").c_str(), 1);
-        std::string regsvr = IMPRESK_REGSVR_PATH, flag = "-s", module = IMPRESK_MODULE_PATH;
-        char* argv[] = {regsvr.data(), flag.data(), module.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0)
-            waitpid(pid, nullptr, 0);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(World(), ec);
-        });
-        return folder;
-    }();
-    return root;
+    return zmbench::BenchWorld("bench-stampbook", IMPRESK_REGSVR_PATH, IMPRESK_MODULE_PATH);
 }
 
 void BM_SelectStampSaveAndLoad(benchmark::State& state)

@@ -1,5 +1,6 @@
 // Fuzzes the command-bar store's reader: a file it takes must write back and read again.
 #include "host/commandbars/command_bar_set.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,14 +9,14 @@
 #include <string>
 
 namespace {
+// The folder goes when the run ends.
 std::filesystem::path g_folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/fuzz_command_bars_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    g_folder = folder;
+    static const zmtest::TemporaryFolder folder("fuzz_command_bars");
+    g_folder = folder.Path();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "stampbook/key_value_file.h"
 
 #include "platform/text/utf.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,9 +31,9 @@ void ReadAll(KeyValueFile::BlankLines blankLines)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/fuzz_key_value_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    g_path = std::string(folder) + "/settings.txt";
+    // The folder goes when the run ends.
+    static const zmtest::TemporaryFolder folder("fuzz_key_value");
+    g_path = (folder.Path() / "settings.txt").string();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "host/ooxml/opc_package.h"
 #include "host/ooxml/package_error.h"
 #include "platform/com/com_error.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 namespace {
 
+// The files each input is written to; the folder goes when the run ends.
 std::filesystem::path g_folder;
 
 void ReadParts(const std::filesystem::path& path)
@@ -32,9 +34,8 @@ void ReadParts(const std::filesystem::path& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/fuzz_ooxml_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    g_folder = folder;
+    static const zmtest::TemporaryFolder folder("fuzz_ooxml");
+    g_folder = folder.Path();
     return 0;
 }
 
