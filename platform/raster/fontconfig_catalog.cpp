@@ -1,6 +1,8 @@
 #include "platform/raster/fontconfig_catalog.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -8,7 +10,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include "platform/gdi/font_engine.h"
+#include "platform/raster/font_catalog_entry.h"
 #include "platform/raster/freetype_face.h"
+#include "platform/raster/saved_font_catalog.h"
 #include "platform/gdi/font_substitutes.h"
 #include "platform/text/case_fold.h"
 #include "platform/text/utf.h"
@@ -25,18 +29,74 @@ constexpr std::u16string_view kFallbackFamilies[] = {u"IPAPGothic", u"IPAGothic"
 
 using text::FoldCase;
 
-// One installed font file (or collection member) as fontconfig lists it.
-struct CatalogEntry {
-    std::string file;
-    int index = 0;
-    std::u16string family;                 // the name the family enumeration reports
-    std::vector<std::u16string> names;     // every family name, any language
-    int weight = FC_WEIGHT_REGULAR;
-    int slant = FC_SLANT_ROMAN;
-    bool japanese = false;
-    bool latin = false;
-    FcCharSet* charset = nullptr;          // kept for fallback tests without opening the file
-};
+// The characters of a fontconfig character set as ranges.
+CharCoverage CoverageOf(const FcCharSet* set)
+{
+    CharCoverage coverage;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    bool open = false;
+    char32_t first = 0, last = 0;
+    for (FcChar32 base = FcCharSetFirstPage(set, map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(set, map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word)
+            for (int bit = 0; bit < 32; ++bit) {
+                if (!(map[word] & (1u << bit)))
+                    continue;
+                const char32_t ch = base + static_cast<char32_t>(word * 32 + bit);
+                if (open && ch == last + 1) {
+                    last = ch;
+                    continue;
+                }
+                if (open)
+                    coverage.Add(first, last);
+                first = last = ch;
+                open = true;
+            }
+    }
+    if (open)
+        coverage.Add(first, last);
+    return coverage;
+}
+
+// Every string of a fontconfig list, the list released.
+void TakeStrings(FcStrList* list, std::vector<std::string>& out)
+{
+    if (!list)
+        return;
+    while (FcChar8* s = FcStrListNext(list))
+        out.emplace_back(reinterpret_cast<const char*>(s));
+    FcStrListDone(list);
+}
+
+// The files and folders a catalog read from this configuration depends on: its configuration
+// files and their folders (a file added to conf.d changes its folder), the user's own
+// configuration that the system's includes when it is there (fontconfig lists only files it
+// read, so one made later would go unseen), and the font folders with those below them (a
+// font added or removed changes its folder).
+std::vector<std::string> SourcesOf(FcConfig* config)
+{
+    std::vector<std::string> files, sources;
+    TakeStrings(FcConfigGetConfigFiles(config), files);
+    for (const std::string& f : files) {
+        sources.push_back(f);
+        sources.push_back(std::filesystem::path(f).parent_path().string());
+    }
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string configHome = xdg && *xdg == '/' ? xdg : home && *home ? std::string(home) + "/.config" : "";
+    if (!configHome.empty())
+        for (const char* name : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"})
+            sources.push_back(configHome + name);
+    if (home && *home)
+        for (const char* name : {"/.fonts.conf", "/.fonts.conf.d"})
+            sources.push_back(std::string(home) + name);
+    TakeStrings(FcConfigGetConfigDirs(config), sources);
+    TakeStrings(FcConfigGetFontDirs(config), sources);
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    return sources;
+}
 
 } // namespace
 
@@ -52,13 +112,17 @@ public:
 
 private:
     void LoadCatalog();
+    void ListFonts();
+    void IndexCatalog();
+    FcConfig* Config();
     const FontFace* Open(size_t entry);
     const FontFace* FindLocked(const std::u16string& family, bool bold, bool italic);
     std::u16string ResolveLocked(std::u16string_view face, std::uint8_t charSet);
 
     std::mutex mutex;
     FT_Library ft = nullptr;
-    FcConfig* config = nullptr;
+    FcConfig* config = nullptr;            // read only when the saved catalog is stale or a name needs matching
+    bool configRead = false;
     std::vector<CatalogEntry> catalog;
     std::map<std::u16string, std::vector<size_t>> byFamily;        // enumeration name -> entries
     std::unordered_map<std::u16string, std::u16string> byName;     // any folded name -> family
@@ -68,10 +132,31 @@ private:
     std::map<std::pair<const FontFace*, char32_t>, const FontFace*> charFaces;
 };
 
+FcConfig* FontconfigCatalog::Config()
+{
+    if (!configRead) {
+        configRead = true;
+        config = FcInitLoadConfigAndFonts();
+    }
+    return config;
+}
+
 void FontconfigCatalog::LoadCatalog()
 {
-    config = FcInitLoadConfigAndFonts();
-    if (!config)
+    const SavedFontCatalog saved(SavedFontCatalog::DefaultFile());
+    if (!saved.Read(catalog)) {
+        catalog.clear();
+        ListFonts();
+        // A catalog that cannot be kept is read again next time; nothing else depends on it.
+        if (config && !catalog.empty())
+            saved.Write(catalog, SourcesOf(config));
+    }
+    IndexCatalog();
+}
+
+void FontconfigCatalog::ListFonts()
+{
+    if (!Config())
         return;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
@@ -94,6 +179,8 @@ void FontconfigCatalog::LoadCatalog()
                 continue;
         }
         CatalogEntry e;
+        e.weight = FC_WEIGHT_REGULAR;   // as fontconfig takes a face that names none
+        e.slant = FC_SLANT_ROMAN;
         e.file = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(p, FC_INDEX, 0, &e.index);
         FcPatternGetInteger(p, FC_WEIGHT, 0, &e.weight);
@@ -118,7 +205,7 @@ void FontconfigCatalog::LoadCatalog()
             continue;
         FcCharSet* cs = nullptr;
         if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs) {
-            e.charset = FcCharSetCopy(cs);
+            e.coverage = CoverageOf(cs);
             e.japanese = FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x4E00);
             e.latin = FcCharSetHasChar(cs, 'A') && FcCharSetHasChar(cs, 'z');
         }
@@ -131,6 +218,10 @@ void FontconfigCatalog::LoadCatalog()
         return std::tie(a.family, a.weight, a.slant, a.file, a.index) <
                std::tie(b.family, b.weight, b.slant, b.file, b.index);
     });
+}
+
+void FontconfigCatalog::IndexCatalog()
+{
     for (size_t i = 0; i < catalog.size(); ++i) {
         byFamily[catalog[i].family].push_back(i);
         byName.emplace(FoldCase(catalog[i].family), catalog[i].family);
@@ -209,14 +300,15 @@ std::u16string FontconfigCatalog::ResolveLocked(std::u16string_view face, std::u
         if (result.empty())
             result = installed(face);
     }
-    if (result.empty() && config && !face.empty() && charSet != kShiftJisCharset) {
+    FcConfig* fc = result.empty() && !face.empty() && charSet != kShiftJisCharset ? Config() : nullptr;
+    if (fc) {
         // An unknown Latin name: let fontconfig pick the closest family by its own rules.
         FcPattern* p = FcPatternCreate();
         FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(text::ToUtf8(face).c_str()));
-        FcConfigSubstitute(config, p, FcMatchPattern);
+        FcConfigSubstitute(fc, p, FcMatchPattern);
         FcDefaultSubstitute(p);
         FcResult r;
-        if (FcPattern* m = FcFontMatch(config, p, &r)) {
+        if (FcPattern* m = FcFontMatch(fc, p, &r)) {
             FcChar8* fam = nullptr;
             if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
                 result = installed(text::FromUtf8(reinterpret_cast<const char*>(fam)));
@@ -297,7 +389,7 @@ const FontFace* FontconfigCatalog::FaceForChar(const FontFace* primary, char32_t
     const FontFace* found = nullptr;
     for (size_t idx : fallback) {
         const auto& e = catalog[idx];
-        if (!e.charset || !FcCharSetHasChar(e.charset, ch))
+        if (!e.coverage.Has(ch))
             continue;
         const FontFace* f = Open(idx);
         if (f && f->GlyphIndex(ch) != 0) {

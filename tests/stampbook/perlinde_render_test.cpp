@@ -88,6 +88,51 @@ TEST_F(Perlinde, AFreshAccountWithoutAConfigurationFolderKeepsItsDataThere)
     EXPECT_EQ(ProgramFiles(), before);
 }
 
+// The font catalog a drawing command reads from fontconfig is kept in the user's cache folder;
+// the next command draws from it the same picture, and one that finds it damaged asks
+// fontconfig again and keeps a whole one.
+TEST_F(Perlinde, TheFontCatalogKeptBetweenRunsDrawsTheSamePicture)
+{
+    SetVariable("XDG_CACHE_HOME", m_root / "cache");
+    const fs::path kept = m_root / "cache" / "Zelmarc" / "font-catalog";
+    std::vector<std::string> pictures;
+    for (const char* damage : {"", "", "ZMFONTS1 cut short"}) {
+        if (*damage)
+            Write(kept, damage);
+        const fs::path picture = m_root / ("stamp" + std::to_string(pictures.size()) + ".png");
+        const ProgramRun r = Perl({"render", "-o", picture.string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        pictures.push_back(Read(picture));
+        ASSERT_TRUE(fs::exists(kept));
+        EXPECT_GT(fs::file_size(kept), 1000u);
+    }
+    EXPECT_EQ(pictures[1], pictures[0]);
+    EXPECT_EQ(pictures[2], pictures[0]);
+}
+
+// A configuration the user makes after the catalog was kept (fontconfig read none, so lists
+// none) is read: the next drawing command writes the catalog anew; until then it is kept.
+TEST_F(Perlinde, AFontConfigurationMadeLaterIsRead)
+{
+    SetVariable("XDG_CACHE_HOME", m_root / "cache");
+    const fs::path kept = m_root / "cache" / "Zelmarc" / "font-catalog";
+    auto render = [&] {
+        const ProgramRun r = Perl({"render", "-o", (m_root / "stamp.png").string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        struct stat st {};
+        EXPECT_EQ(::stat(kept.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto first = render();
+    EXPECT_EQ(render(), first);
+    fs::create_directories(m_root / "xdg" / "fontconfig");
+    Write(m_root / "xdg" / "fontconfig" / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig/>\n");
+    const auto afterUserConfig = render();
+    EXPECT_NE(afterUserConfig, first);
+    EXPECT_EQ(render(), afterUserConfig);
+}
+
 // A stored size that gives no picture fails the command with the setting
 // named, in every format, and nothing of the PNG library reaches the user.
 TEST_F(Perlinde, ASizeThatGivesNoPictureFailsNamingTheSetting)
