@@ -10,6 +10,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <mutex>
 
 namespace zm::text {
 
@@ -36,8 +37,7 @@ std::string NormalisedCodeSet(const std::string& name)
     return name;
 }
 
-// The locale's code set, read without touching the process's global locale.
-std::string LocaleCodeSet()
+std::string ReadLocaleCodeSet()
 {
     locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0))
@@ -49,6 +49,27 @@ std::string LocaleCodeSet()
     if (codeSet.empty() || codeSet == "ANSI_X3.4-1968" || codeSet == "ASCII")
         return "UTF-8";
     return NormalisedCodeSet(codeSet);
+}
+
+// The locale's code set, read without touching the process's global locale. Making the
+// locale reads its files, and every text file opened asks: it is read again only when the
+// variables that choose it change.
+std::string LocaleCodeSet()
+{
+    std::string settings;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) {
+        const char* value = std::getenv(name);
+        settings += value ? value : "\x01";   // unset differs from empty
+        settings += '\0';
+    }
+    static std::mutex mutex;
+    static std::string readFor, codeSet;
+    std::lock_guard lock(mutex);
+    if (codeSet.empty() || readFor != settings) {
+        codeSet = ReadLocaleCodeSet();
+        readFor = settings;
+    }
+    return codeSet;
 }
 
 class Iconv {
