@@ -19,6 +19,9 @@ public:
     // The cairo face for drawing; with syntheticBold one that emboldens the outlines.
     cairo_font_face_t* CairoFace(bool syntheticBold) const { return syntheticBold ? m_cairoBold : m_cairo; }
 
+    // Each glyph's advance in design units, unscaled and unhinted.
+    static std::vector<std::uint16_t> DesignAdvances(FT_Face ft);
+
     // Every face the back end hands out is one of these.
     static const FreeTypeFace& Of(const FontFace& face) { return static_cast<const FreeTypeFace&>(face); }
 
