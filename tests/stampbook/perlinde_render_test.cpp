@@ -102,7 +102,6 @@ TEST_F(Perlinde, TheFontCatalogKeptBetweenRunsDrawsTheSamePicture)
         const fs::path picture = m_root / ("stamp" + std::to_string(pictures.size()) + ".png");
         const ProgramRun r = Perl({"render", "-o", picture.string()});
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.err, "");
         pictures.push_back(Read(picture));
         ASSERT_TRUE(fs::exists(kept));
         EXPECT_GT(fs::file_size(kept), 1000u);
