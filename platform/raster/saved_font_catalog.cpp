@@ -1,12 +1,13 @@
 #include "platform/raster/saved_font_catalog.h"
 
+#include "platform/fso/atomic_file_writer.h"
+#include "platform/fso/private_folders.h"
+#include "platform/fso/whole_file_reader.h"
+
 #include <fontconfig/fontconfig.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -140,42 +141,6 @@ Identity ReadIdentity(Reader& r)
     return id;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& text)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= kMaxFileBytes;
-    if (ok) {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        while (ok && done < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (ok)
-                done += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
-// Makes the folder and those above it, private to the user as cache folders are.
-bool MakeFolders(const std::filesystem::path& folder)
-{
-    std::string partial;
-    for (const auto& part : folder) {
-        partial = (std::filesystem::path(partial) / part).string();
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 std::filesystem::path SavedFontCatalog::DefaultFile()
@@ -193,7 +158,7 @@ std::filesystem::path SavedFontCatalog::DefaultFile()
 bool SavedFontCatalog::Read(std::vector<CatalogEntry>& entries) const
 {
     std::string text;
-    if (m_file.empty() || !ReadFile(m_file, text))
+    if (m_file.empty() || zm::fso::ReadWholeFile(m_file.string(), kMaxFileBytes, text).Failed())
         return false;
     Reader r(text);
     char magic[sizeof kMagic - 1] = {};
@@ -235,7 +200,7 @@ bool SavedFontCatalog::Read(std::vector<CatalogEntry>& entries) const
 
 bool SavedFontCatalog::Write(const std::vector<CatalogEntry>& entries, const std::vector<std::string>& sources) const
 {
-    if (m_file.empty() || !MakeFolders(m_file.parent_path()))
+    if (m_file.empty() || !zm::fso::MakePrivateFolders(m_file.parent_path().string()))
         return false;
     Writer w;
     w.Bytes(kMagic, sizeof kMagic - 1);
@@ -263,26 +228,11 @@ bool SavedFontCatalog::Write(const std::vector<CatalogEntry>& entries, const std
             w.Number<std::uint32_t>(last);
         }
     }
-    // A new file renamed over the old: a reader sees the old catalog or the new, never half.
-    std::string temp = m_file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const std::string& out = w.Out();
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), m_file.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    // A new file renamed over the old: a reader sees the old catalog or the new, never half. It
+    // is made again when lost, so the rename need not wait for the disk.
+    zm::fso::AtomicFileWriter file;
+    return file.Open(m_file.string()).Succeeded() && file.Write(w.Out()).Succeeded() &&
+           file.Commit(zm::fso::AtomicFileWriter::Flush::Replaceable).Succeeded();
 }
 
 } // namespace zm::gdi::raster

@@ -1,5 +1,6 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/fso/private_folders.h"
 #include "platform/fso/whole_file_reader.h"
 #include "platform/registry/registry_defaults.h"
 #include "platform/registry/registry_file.h"
@@ -32,22 +33,6 @@ ComResult WriteFailure(const std::string& path, int err)
     return ComResult::Fail(REGDB_E_WRITEREGDB,
                            U("The registry file " + path + " cannot be written: " + SystemError(err) +
                              ". Check that its folder exists and is writable."));
-}
-
-// Makes every missing folder of path, private to the user: the registry lives in the user's
-// configuration folder, which the XDG base directory rules want made with mode 0700.
-bool MakeFolders(const std::string& path)
-{
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        partial = path.substr(0, pos);
-        if (partial.empty()) continue;
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A hive is a small text file; the bound keeps a link to a device from filling the memory.
@@ -218,7 +203,8 @@ ComResult RegistryStore::Write(const Edit& edit)
 {
     std::lock_guard lock(m_mutex);
     const std::string folder = RootFolder();
-    if (!MakeFolders(folder))
+    // The registry lives in the user's configuration folder.
+    if (!zm::fso::MakePrivateFolders(folder))
         return ComResult::Fail(REGDB_E_WRITEREGDB,
                                U("The registry folder " + folder + " cannot be created: " + SystemError(errno) +
                                  ". Set " + kRootVariable + " to a writable folder."));
