@@ -28,9 +28,11 @@ struct CatalogEntry {
     std::vector<std::u16string> names;     // every family name, any language
     int weight = 0;                        // fontconfig's weight and slant
     int slant = 0;
-    bool japanese = false;
-    bool latin = false;
     CharCoverage coverage;                 // for fallback choices without opening the file
+
+    // Kana and kanji, or the Latin letters, as the family enumeration reports a face.
+    bool Japanese() const { return coverage.Has(0x3042) && coverage.Has(0x4E00); }
+    bool Latin() const { return coverage.Has(U'A') && coverage.Has(U'z'); }
 
     friend bool operator==(const CatalogEntry&, const CatalogEntry&) = default;
 };

@@ -204,11 +204,8 @@ void FontconfigCatalog::ListFonts()
         if (e.family.empty())
             continue;
         FcCharSet* cs = nullptr;
-        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs) {
+        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs)
             e.coverage = CoverageOf(cs);
-            e.japanese = FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x4E00);
-            e.latin = FcCharSetHasChar(cs, 'A') && FcCharSetHasChar(cs, 'z');
-        }
         catalog.push_back(std::move(e));
     }
     FcFontSetDestroy(set);
@@ -344,8 +341,8 @@ std::vector<FontFamilyEntry> FontconfigCatalog::EnumerateFamilies(std::uint8_t c
         bool japanese = false, latin = false;
         for (size_t idx : entries) {
             const auto& e = catalog[idx];
-            japanese |= e.japanese;
-            latin |= e.latin;
+            japanese |= e.Japanese();
+            latin |= e.Latin();
             if (std::labs(long(e.weight) - FC_WEIGHT_REGULAR) + (e.slant != FC_SLANT_ROMAN ? 1000 : 0) <
                 std::labs(long(regular->weight) - FC_WEIGHT_REGULAR) + (regular->slant != FC_SLANT_ROMAN ? 1000 : 0))
                 regular = &e;

@@ -16,7 +16,7 @@ namespace zm::gdi::raster {
 
 namespace {
 
-constexpr char kMagic[] = "ZMFONTS1";
+constexpr char kMagic[] = "ZMFONTS2";
 // A catalog is some hundred kilobytes; the bound keeps a damaged file from filling the memory.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
@@ -179,8 +179,6 @@ bool SavedFontCatalog::Read(std::vector<CatalogEntry>& entries) const
             name = r.Text16();
         e.weight = r.Number<std::int32_t>();
         e.slant = r.Number<std::int32_t>();
-        e.japanese = r.Number<std::uint8_t>() != 0;
-        e.latin = r.Number<std::uint8_t>() != 0;
         for (std::uint32_t k = r.Count(2 * sizeof(std::uint32_t)); k > 0 && r.Ok(); --k) {
             const auto first = r.Number<std::uint32_t>();
             const auto last = r.Number<std::uint32_t>();
@@ -220,8 +218,6 @@ bool SavedFontCatalog::Write(const std::vector<CatalogEntry>& entries, const std
             w.Text(name);
         w.Number<std::int32_t>(e.weight);
         w.Number<std::int32_t>(e.slant);
-        w.Number<std::uint8_t>(e.japanese);
-        w.Number<std::uint8_t>(e.latin);
         w.Number(static_cast<std::uint32_t>(e.coverage.Ranges().size()));
         for (const auto& [first, last] : e.coverage.Ranges()) {
             w.Number<std::uint32_t>(first);

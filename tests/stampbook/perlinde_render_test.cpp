@@ -96,7 +96,7 @@ TEST_F(Perlinde, TheFontCatalogKeptBetweenRunsDrawsTheSamePicture)
     SetVariable("XDG_CACHE_HOME", m_root / "cache");
     const fs::path kept = m_root / "cache" / "Zelmarc" / "font-catalog";
     std::vector<std::string> pictures;
-    for (const char* damage : {"", "", "ZMFONTS1 cut short"}) {
+    for (const char* damage : {"", "", "ZMFONTS2 cut short"}) {
         if (*damage)
             Write(kept, damage);
         const fs::path picture = m_root / ("stamp" + std::to_string(pictures.size()) + ".png");

@@ -38,7 +38,6 @@ std::vector<CatalogEntry> Entries()
     gothic.family = u"IPAGothic";
     gothic.names = {u"IPAGothic", u"IPAゴシック"};
     gothic.weight = 80;
-    gothic.japanese = gothic.latin = true;
     gothic.coverage.Add(0x20, 0x7E);
     gothic.coverage.Add(0x3041, 0x3096);
     gothic.coverage.Add(0x4E00, 0x9FA0);
@@ -49,7 +48,6 @@ std::vector<CatalogEntry> Entries()
     sans.names = {u"DejaVu Sans"};
     sans.weight = 200;
     sans.slant = 100;
-    sans.latin = true;
     sans.coverage.Add(0x20, 0x24F);
     return {gothic, sans};
 }
